@@ -1,1 +1,148 @@
-int main() { return 0; }
+// The ombrelux command: runs the game headless on the host's simulated clock.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#ifndef OMBRELUX_VERSION
+#define OMBRELUX_VERSION "dev"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ombrelux play [options]\n"
+    "       ombrelux --help | --version\n"
+    "\n"
+    "Runs the game from the first scene of the build order and prints its log lines.\n"
+    "\n"
+    "options:\n"
+    "  --data-dir DIR     folder for the save file and preferences (default $XDG_DATA_HOME/ombrelux)\n"
+    "  --seconds N        seconds of simulated time to run (default 60; 0 runs until the game quits)\n"
+    "  --seed N           seed of the random generator (default 0)\n"
+    "  --frame-step S     seconds per frame of the simulated clock (default 0.0166667)\n"
+    "  --realtime         pace frames to the wall clock\n"
+    "  --autoplay         let the built-in autoplayer press the buttons\n"
+    "  --input FILE       feed touch input from an input script\n";
+
+struct PlayOptions {
+  std::string dataDir;
+  double seconds = 60;
+  uint64_t seed = 0;
+  double frameStep = 1.0 / 60.0;
+  bool realtime = false;
+  bool autoplay = false;
+  std::string inputFile;
+};
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) { interrupted = 1; }
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "ombrelux: %s\n", message.c_str());
+  std::exit(2);
+}
+
+double ParseNumber(std::string_view flag, const char* text, double min, double max) {
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno == ERANGE || !(v >= min && v <= max)) {
+    Fail(std::string(flag) + " needs a number from " + std::to_string(min) + " to " + std::to_string(max) +
+         ", got '" + text + "'");
+  }
+  return v;
+}
+
+uint64_t ParseSeed(const char* text) {
+  if (*text == '\0' || *text == '-') Fail(std::string("--seed needs a whole number, got '") + text + "'");
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (*end != '\0' || errno == ERANGE) Fail(std::string("--seed needs a whole number, got '") + text + "'");
+  return v;
+}
+
+PlayOptions ParsePlay(int argc, char** argv) {
+  PlayOptions o;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Fail(std::string(a) + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--data-dir") {
+      o.dataDir = value();
+      if (o.dataDir.empty()) Fail("--data-dir needs a folder");
+    } else if (a == "--seconds") {
+      o.seconds = ParseNumber(a, value(), 0, 1e7);
+    } else if (a == "--seed") {
+      o.seed = ParseSeed(value());
+    } else if (a == "--frame-step") {
+      o.frameStep = ParseNumber(a, value(), 1e-4, 1.0);
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--input") {
+      o.inputFile = value();
+      std::ifstream probe(o.inputFile);
+      if (!probe) Fail("cannot read input script '" + o.inputFile + "'");
+    } else {
+      Fail("unknown option '" + std::string(a) + "' (see ombrelux --help)");
+    }
+  }
+  return o;
+}
+
+int Play(const PlayOptions& o) {
+  engine::EngineSettings settings;
+  settings.frameStep = o.frameStep;
+  settings.realtime = o.realtime;
+  settings.seed = o.seed;
+  engine::Engine host(settings);
+  content::RegisterContent();
+  host.LoadScene(0);
+
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  const double end = o.seconds > 0 ? o.seconds : -1;
+  while (!interrupted && !host.quitRequested()) {
+    if (end > 0 && host.clock().unscaledTime >= end - 1e-9) break;
+    host.Step();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("ombrelux %s\n", OMBRELUX_VERSION);
+    return 0;
+  }
+  if (command != "play") Fail("unknown command '" + std::string(command) + "' (see ombrelux --help)");
+  try {
+    return Play(ParsePlay(argc, argv));
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}

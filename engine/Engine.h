@@ -1,0 +1,276 @@
+#pragma once
+// The host: owns the loaded scenes, the clock, the per-frame hook lists, routines and delayed calls,
+// and runs the frame loop. One host is current at a time; game code reaches it through the free
+// functions at the bottom of this header.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+struct EngineSettings {
+  double frameStep = 1.0 / 60.0;  ///< real seconds per frame of the simulated clock
+  bool realtime = false;          ///< pace frames to the wall clock
+  uint64_t seed = 0;              ///< random seed
+  int asyncLoadFrames = 3;        ///< frames a background scene load takes
+};
+
+/// A host service with its own place in the frame (physics, animation, input, tweening ...).
+/// Created on first use through Engine::System<S>() and destroyed with the host, after the scenes.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void PreFrame() {}                    ///< before first-frame hooks: input, dispatch queues
+  virtual void FixedStep() {}                   ///< after components' fixed steps: physics, triggers
+  virtual void AfterFrame() {}                  ///< after OnFrame: tweens
+  virtual void Animate() {}                     ///< animation evaluation and the IK pass
+  virtual void AfterLateFrame() {}              ///< after OnLateFrame: cameras, drawing
+  virtual void EndFrame() {}                    ///< after deferred destroys
+  virtual void SceneLoaded(Scene&) {}           ///< a scene has been built and woken
+  virtual void SceneUnloading(Scene&) {}        ///< a scene is about to be torn down
+  virtual void NodeActivationChanged(Node&) {}  ///< a subtree was (de)activated
+  /// Lower runs first in each phase.
+  virtual int SystemOrder() const { return 0; }
+};
+
+using ExceptionListener = std::function<void(const std::string& type, const std::string& message)>;
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current host; asserts in debug builds when there is none.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  const EngineSettings& settings() const { return settings_; }
+  Clock& clock() { return clock_; }
+
+  // Frame loop.
+  /// Runs one frame of `frameStep` real seconds.
+  void Step();
+  void RunFrames(int count);
+  /// Runs frames until `seconds` of real time have passed.
+  void RunSeconds(double seconds);
+  /// Runs frames until `done()` holds (true) or `maxSeconds` of real time pass (false).
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Scenes.
+  Scene& ActiveScene();
+  Scene& PersistentScene() { return *persistent_; }
+  /// Holds templates; never runs.
+  Scene& AssetScene() { return *assets_; }
+  /// Loads a scene by name at the start of the next frame (replacing the loaded ones); unknown: logged.
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int buildIndex);
+  /// Loads in the background; the scene takes effect at the end of the frame it completes in.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
+  /// Loads the active scene again.
+  void ReloadActiveScene();
+  /// Builds and activates a scene right now (tests and the first load).
+  Scene& LoadSceneNow(std::string_view name);
+
+  // Nodes.
+  /// Creates a node in the active scene (or under `parent`).
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  /// Deep-copies a template's tree; handles pointing inside it are remapped to the copy.
+  Node* Instantiate(const Node& original, Node* parent = nullptr);
+  Node* Instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+  /// Destroys at the end of the frame, or once `delay` seconds of game time have passed.
+  void Destroy(Node* node, float delay = 0);
+  void Destroy(Component* component, float delay = 0);
+  /// Destroys at once (hooks included).
+  void DestroyNow(Node* node);
+  void DestroyNow(Component* component);
+  /// Moves a root node (or the root of its tree) to the persistent scene.
+  void KeepAcrossScenes(Node* node);
+  /// First active node with this name across loaded scenes.
+  Node* FindNode(std::string_view name);
+
+  template <typename T>
+  T* FindFirstOfType(bool includeInactive = false) {
+    std::vector<T*> all;
+    FindAllOfType(all, includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  template <typename T>
+  void FindAllOfType(std::vector<T*>& out, bool includeInactive = false) {
+    for (Scene* s : LoadedScenes()) s->FindAll(out, includeInactive);
+  }
+  template <typename T>
+  std::vector<T*> FindAllOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    FindAllOfType(out, includeInactive);
+    return out;
+  }
+  /// The running scenes: the active one first, then the persistent one.
+  std::vector<Scene*> LoadedScenes();
+
+  // Systems.
+  template <typename S>
+  S& System() {
+    for (auto& entry : systems_) {
+      if (entry.type == std::type_index(typeid(S))) return static_cast<S&>(*entry.system);
+    }
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    AddSystem(std::type_index(typeid(S)), std::move(owned));
+    return ref;
+  }
+  template <typename S>
+  S* FindSystem() {
+    for (auto& entry : systems_) {
+      if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.system.get());
+    }
+    return nullptr;
+  }
+
+  // Faults inside hooks.
+  void AddExceptionListener(ExceptionListener listener);
+  /// Logs an exception thrown inside a hook and tells the listeners; the loop carries on.
+  void ReportException(std::exception_ptr error, std::string_view where);
+
+  /// Application focus (OnFocusChanged on every listening component).
+  void SetFocus(bool focused);
+
+  // Used by components (see Component.h).
+  RoutineHandle StartRoutine(Component& owner, Routine routine, std::string name);
+  void StopRoutine(Component& owner, const RoutineHandle& handle);
+  void StopRoutines(Component& owner, std::string_view name, bool all);
+  void CallLater(Component& owner, std::string_view method, double first, double period);
+  void CancelCalls(Component& owner, std::string_view method);
+  bool HasPendingCall(const Component& owner, std::string_view method) const;
+  void ComponentAttached(Component& component);
+  void Refresh(Component& component);
+  void ForgetHooks(Component& component);
+  void RefreshTree(Node& node);
+  uint64_t currentPhase() const { return phase_; }
+
+  /// Number of components currently in a hook list (for tests and benchmarks).
+  size_t HookListSize(Hook hook) const;
+  size_t RunningRoutineCount() const;
+  size_t PendingCallCount() const;
+
+ private:
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+  };
+  struct HookList {
+    std::vector<Component*> items;
+    bool dirty = false;
+    size_t holes = 0;
+  };
+  struct DelayedCall {
+    double due;
+    uint64_t serial;
+    Ref<Component> target;
+    std::string method;
+    double period;  // <= 0: once
+  };
+  struct PendingDestroy {
+    double due;
+    ObjectId target;
+    bool isNode;
+  };
+  struct Builder;
+
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  void ApplyPendingLoad();
+  void ReplaceScenes(const std::string& name);
+  void UnloadScene(std::unique_ptr<Scene>& scene);
+  void RunFirstFrames();
+  void RunFixedSteps();
+  void RunHook(Hook hook);
+  void RunDelayedCalls();
+  void RunRoutines();
+  void RunEndOfFrame();
+  void ResumeRoutine(RoutineState& state);
+  static void FinishRoutine(RoutineState& state);
+  bool RoutineReady(const RoutineState& state) const;
+  void StopRoutinesOfTree(Node& node);
+  void ProcessDestroys();
+  void Register(Component& c, Hook hook);
+  void Unregister(Component& c, Hook hook);
+  void SortHookList(HookList& list);
+  void DestroyTreeHooks(Node& node);
+  void CollectComponents(Node& node, std::vector<Ref<Component>>& out);
+  template <typename F>
+  void Guard(Component& c, const char* hook, F&& f);
+  void WakeDeferred(std::vector<Ref<Component>>& components);
+  template <typename F>
+  void ForEachSystem(F&& f);
+
+  EngineSettings settings_;
+  Clock clock_;
+  Engine* previous_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> assets_;
+  std::unique_ptr<Scene> active_;
+  std::optional<std::string> pendingLoad_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+  std::vector<SystemEntry> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  HookList hooks_[static_cast<int>(Hook::Count)];
+  std::vector<Ref<Component>> firstFramePending_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<DelayedCall> calls_;  // min-heap on (due, serial)
+  std::vector<PendingDestroy> destroys_;
+  std::vector<ExceptionListener> exceptionListeners_;
+  int deferWake_ = 0;  // > 0 while a scene or copy is being built
+  std::vector<Ref<Component>> deferred_;
+  uint64_t serial_ = 0;
+  uint64_t routineSerial_ = 0;
+  uint64_t callSerial_ = 0;
+  uint64_t phase_ = 1;
+  bool quitRequested_ = false;
+  bool tearingDown_ = false;
+  double wallStart_ = 0;
+};
+
+// Game-facing shortcuts to the current host.
+Node* CreateNode(std::string name, Node* parent = nullptr);
+Node* Instantiate(const Node& original, Node* parent = nullptr);
+Node* Instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+void Destroy(Node* node, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+void KeepAcrossScenes(Node* node);
+Node* FindNode(std::string_view name);
+template <typename T>
+T* FindFirstOfType(bool includeInactive = false) {
+  return Engine::Current().FindFirstOfType<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> FindAllOfType(bool includeInactive = false) {
+  return Engine::Current().FindAllOfType<T>(includeInactive);
+}
+
+/// Scene loading for game code.
+struct Scenes {
+  static bool Load(std::string_view name);
+  static bool Load(int buildIndex);
+  static std::shared_ptr<SceneLoad> LoadAsync(std::string_view name);
+  static std::shared_ptr<SceneLoad> LoadAsync(int buildIndex);
+  static void ReloadActive();
+  static std::string ActiveName();
+  static int ActiveIndex();
+  static int CountInBuildOrder();
+};
+
+}  // namespace engine

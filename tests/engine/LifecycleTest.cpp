@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// Records every lifecycle hook as "label:hook"; per-frame hooks only count.
+class Probe : public Component {
+  ENGINE_COMPONENT(Probe)
+ public:
+  std::string label = "p";
+  int frames = 0, lateFrames = 0, fixedSteps = 0;
+  std::function<void(Probe&)> onEnable, onDisable, onFrame, onCreate;
+
+  void OnCreate() override { Rec("create"); if (onCreate) onCreate(*this); }
+  void OnEnable() override { Rec("enable"); if (onEnable) onEnable(*this); }
+  void OnFirstFrame() override { Rec("first"); }
+  void OnFrame() override { ++frames; if (onFrame) onFrame(*this); }
+  void OnLateFrame() override { ++lateFrames; }
+  void OnFixedStep() override { ++fixedSteps; }
+  void OnDisable() override { Rec("disable"); if (onDisable) onDisable(*this); }
+  void OnDestroy() override { Rec("destroy"); }
+
+ private:
+  void Rec(const char* hook) { Journal().push_back(label + ":" + hook); }
+};
+
+class EarlyProbe : public Probe {
+  ENGINE_COMPONENT(EarlyProbe)
+ public:
+  static constexpr int ExecutionOrder = -100;
+};
+
+// Overrides no hook: must cost nothing per frame.
+class Idle : public Component {
+  ENGINE_COMPONENT(Idle)
+};
+
+class Thrower : public Component {
+  ENGINE_COMPONENT(Thrower)
+ public:
+  int frames = 0;
+  void OnFrame() override {
+    ++frames;
+    throw std::runtime_error("boom");
+  }
+};
+
+Probe* AddProbe(Node* n, std::string label) {
+  auto* p = n->AddComponent<Probe>();
+  p->label = std::move(label);
+  return p;
+}
+
+class Lifecycle : public EngineTest {
+ protected:
+  Lifecycle() { Journal().clear(); }
+  ~Lifecycle() override { SceneRegistry::Clear(); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, SceneLoadWakesEverythingInExecutionOrderBeforeAnyFirstFrame) {
+  SceneRegistry::Register("Level", [](Scene& s) {
+    AddProbe(s.CreateNode("a"), "a");
+    auto* e = s.CreateNode("e")->AddComponent<EarlyProbe>();
+    e->label = "e";
+    Node* off = s.CreateNode("off");
+    AddProbe(off, "off");
+    off->SetActive(false);  // deactivated while building: never woken
+  });
+  SceneRegistry::SetBuildOrder({"Level"});
+  host().LoadScene("Level");
+  EXPECT_TRUE(Journal().empty()) << "a load takes effect at the start of the next frame";
+  Frames(1);
+  std::vector<std::string> expected{"e:create", "e:enable", "a:create", "a:enable", "e:first", "a:first"};
+  EXPECT_EQ(Journal(), expected);
+  EXPECT_EQ(Scenes::ActiveName(), "Level");
+  EXPECT_EQ(Scenes::ActiveIndex(), 0);
+}
+
+TEST_F(Lifecycle, InactiveNodeDefersCreationUntilFirstActivated) {
+  Node* n = Make("n");
+  n->SetActive(false);
+  Probe* p = AddProbe(n, "n");
+  Frames(2);
+  EXPECT_TRUE(Journal().empty());
+  n->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"n:create", "n:enable"}));
+  Frames(1);
+  EXPECT_EQ(Journal().back(), "n:first");
+  EXPECT_EQ(p->frames, 1);
+  n->SetActive(false);
+  n->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"n:create", "n:enable", "n:first", "n:disable", "n:enable"}))
+      << "OnCreate and OnFirstFrame run once only";
+}
+
+TEST_F(Lifecycle, ComponentCreatedDuringAFrameStartsNextFrame) {
+  Probe* spawner = AddProbe(Make("spawner"), "spawner");
+  Probe* child = nullptr;
+  spawner->onFrame = [&](Probe& self) {
+    if (!child) child = AddProbe(Make("child", &self.node()), "child");
+  };
+  Frames(1);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->frames, 0);
+  EXPECT_EQ(child->lateFrames, 0) << "no late hook before its first frame";
+  Frames(1);
+  EXPECT_EQ(child->frames, 1);
+  auto first = std::find(Journal().begin(), Journal().end(), "child:first");
+  EXPECT_NE(first, Journal().end());
+}
+
+TEST_F(Lifecycle, ReentrantDisableAndEnableRunEachHookOnce) {
+  Node* panel = Make("panel");
+  Probe* a = AddProbe(Make("a", panel), "a");
+  Node* bNode = Make("b", panel);
+  AddProbe(bNode, "b");
+  Node* popup = Make("popup");
+  popup->SetActive(false);
+  AddProbe(popup, "popup");
+  // While the panel hides its children, one of them hides its sibling and shows a popup.
+  a->onDisable = [&](Probe&) {
+    bNode->SetActive(false);
+    popup->SetActive(true);
+  };
+  Frames(1);
+  Journal().clear();
+  panel->SetActive(false);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "a:disable"), 1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "b:disable"), 1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "popup:enable"), 1);
+
+  // A component that disables itself while being enabled ends up disabled and out of the frame list.
+  Node* n = Make("self");
+  Probe* s = AddProbe(n, "self");
+  s->SetEnabled(false);
+  s->onEnable = [](Probe& self) { self.SetEnabled(false); };
+  s->SetEnabled(true);
+  EXPECT_FALSE(s->isActiveAndEnabled());
+  Frames(1);
+  EXPECT_EQ(s->frames, 0);
+}
+
+TEST_F(Lifecycle, OnlyComponentsWithPerFrameHooksJoinTheFrameList) {
+  for (int i = 0; i < 50; ++i) Make("idle")->AddComponent<Idle>();
+  Probe* p = AddProbe(Make("busy"), "busy");
+  EXPECT_EQ(host().HookListSize(Hook::Frame), 1u);
+  p->SetEnabled(false);
+  EXPECT_EQ(host().HookListSize(Hook::Frame), 0u);
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
+  Node* n = Make("n");
+  Probe* p = AddProbe(n, "n");
+  Ref<Node> nodeRef(n);
+  Ref<Probe> probeRef(p);
+  Frames(1);
+  host().Destroy(n);
+  EXPECT_TRUE(nodeRef) << "still there until the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(nodeRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(Journal().back(), "n:destroy");
+  EXPECT_THROW(probeRef->frames++, MissingReference);
+
+  // Delayed destroy uses game time.
+  Node* later = Make("later");
+  Ref<Node> laterRef(later);
+  host().Destroy(later, 0.5f);
+  Seconds(0.4);
+  EXPECT_TRUE(laterRef);
+  Seconds(0.2);
+  EXPECT_FALSE(laterRef);
+}
+
+TEST_F(Lifecycle, HandlesFromAnUnloadedSceneReadAbsentAndPersistentNodesSurvive) {
+  SceneRegistry::Register("One", [](Scene& s) { s.CreateNode("thing"); });
+  SceneRegistry::Register("Two", [](Scene& s) { s.CreateNode("other"); });
+  host().LoadSceneNow("One");
+  Ref<Node> thing(host().FindNode("thing"));
+  Node* keeper = Make("keeper");
+  Probe* kp = AddProbe(keeper, "keeper");
+  host().KeepAcrossScenes(keeper);
+  ASSERT_TRUE(thing);
+  host().LoadScene("Two");
+  Frames(1);
+  EXPECT_FALSE(thing);
+  EXPECT_NE(host().FindNode("keeper"), nullptr);
+  EXPECT_NE(host().FindNode("other"), nullptr);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "keeper:destroy"), 0);
+  EXPECT_GT(kp->frames, 0);
+}
+
+TEST_F(Lifecycle, BackgroundLoadReportsProgressAndTakesEffectAtEndOfFrame) {
+  SceneRegistry::Register("Big", [](Scene& s) { s.CreateNode("big"); });
+  auto load = host().LoadSceneAsync("Big");
+  ASSERT_NE(load, nullptr);
+  Frames(1);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_GT(load->progress, 0.0f);
+  EXPECT_TRUE(host().RunUntil([&] { return load->isDone; }, 1.0));
+  EXPECT_EQ(Scenes::ActiveName(), "Big");
+  EXPECT_EQ(host().LoadSceneAsync("Missing"), nullptr);
+  EXPECT_TRUE(log_.Contains("Missing"));
+}
+
+TEST_F(Lifecycle, AThrowingHookIsLoggedReportedAndTheLoopGoesOn) {
+  std::vector<std::string> reported;
+  host().AddExceptionListener([&](const std::string&, const std::string& message) { reported.push_back(message); });
+  auto* t = Make("t")->AddComponent<Thrower>();
+  Probe* after = AddProbe(Make("after"), "after");
+  Frames(3);
+  EXPECT_EQ(t->frames, 3);
+  EXPECT_EQ(after->frames, 3);
+  EXPECT_EQ(reported.size(), 3u);
+  EXPECT_TRUE(log_.Contains("boom"));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowGameTimeAndTimeScale) {
+  Probe* p = AddProbe(Make("p"), "p");
+  Seconds(1.0);
+  EXPECT_NEAR(p->fixedSteps, 50, 1);
+  p->fixedSteps = 0;
+  Time::SetTimeScale(0.5f);
+  Seconds(1.0);
+  EXPECT_NEAR(p->fixedSteps, 25, 1);
+  Time::SetTimeScale(0.0f);
+  p->fixedSteps = 0;
+  Seconds(1.0);
+  EXPECT_EQ(p->fixedSteps, 0);
+  EXPECT_GT(p->frames, 0);
+}
