@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "support/EngineFixture.h"
 
@@ -78,4 +79,21 @@ TEST_F(Copies, InactivePartsOfACopyWakeWhenActivated) {
   EXPECT_EQ(l->created, 0);
   copy->Find("Inner")->SetActive(true);
   EXPECT_EQ(l->created, 1);
+}
+
+TEST_F(Copies, TemplatesAreBuiltOnceByKeyAndUnknownKeysAreLogged) {
+  int builds = 0;
+  Assets::RegisterTemplate("Crate", [&](Node& root) {
+    ++builds;
+    root.AddComponent<Linker>()->value = 3;
+  });
+  Node* t = Assets::Template("Crate");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Assets::Template("Crate"), t);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(t->GetComponent<Linker>()->created, 0) << "templates never run";
+  t->GetComponent<Linker>()->value = 9;  // game code may change a template before copying it
+  EXPECT_EQ(host().Instantiate(*t)->GetComponent<Linker>()->value, 9);
+  EXPECT_EQ(Assets::Template("Nope"), nullptr);
+  EXPECT_TRUE(log_.Contains("Nope"));
 }
