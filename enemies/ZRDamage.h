@@ -1,0 +1,18 @@
+#pragma once
+// A hit zone on a collider of an enemy's body. The caller multiplies its weapon damage by the zone's
+// multiplier (2 on head and heart, except on bosses) and hands it to the owner's TakeDamage.
+#include "enemies/ZREnemyMain.h"
+#include "engine/Component.h"
+
+class ZRDamage : public engine::Component {
+  ENGINE_COMPONENT(ZRDamage)
+ public:
+  enum class BodyParts : int { Body = 0, Head = 1, Heart = 2, Lung = 3 };
+
+  BodyParts bodyPart = BodyParts::Body;
+  engine::Ref<ZREnemyMain> aIController;  ///< owner, found on the zone's first frame
+  float damageMultiplier = 1.0f;
+  bool isStaticEnemy = false;  ///< zone of a stationary target: keeps its own tag
+
+  void OnFirstFrame() override;
+};
