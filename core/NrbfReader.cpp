@@ -457,7 +457,6 @@ class Parser {
     const NrbfPrimitive p = array.element.primitive;
     if (primitive) {
       if (count > in_.Remaining() / MinimumSize(p)) Fail("array longer than the stream");
-      array.values.reserve(static_cast<size_t>(count));
     }
     NrbfValue v = graph_.Add(std::move(array));
     Register(id, v.ObjectIndex());

@@ -107,42 +107,6 @@ uint64_t ListCapacity(size_t count) {
 
 // Builds the graph; layouts are made once per kind and shared by every object of that kind.
 class GraphBuilder {
- public:
-  NrbfGraph graph;
-
-  NrbfTypeInfo MemberType(const FieldPointer& pointer) {
-    return std::visit(
-        [](auto p) -> NrbfTypeInfo {
-          using T = std::remove_cvref_t<decltype(std::declval<Record>().*p)>;
-          if constexpr (std::is_same_v<T, int32_t>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Int32);
-          if constexpr (std::is_same_v<T, bool>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Boolean);
-          if constexpr (std::is_same_v<T, float>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Single);
-          if constexpr (std::is_same_v<T, int64_t>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Int64);
-          if constexpr (std::is_same_v<T, ItemList>) return NrbfTypeInfo::SystemClass(ListClassName(ElementName(Record::kItemClassName)));
-          if constexpr (std::is_same_v<T, IntList>) return NrbfTypeInfo::SystemClass(ListClassName(kInt32Name));
-          if constexpr (std::is_same_v<T, EnvironmentList>) {
-            return NrbfTypeInfo::SystemClass(ListClassName(ElementName(Record::kEnvironmentClassName)));
-          }
-        },
-        pointer);
-  }
-
-  NrbfValue Value(const Record& r, const FieldPointer& pointer) {
-    return std::visit(
-        [&](auto p) -> NrbfValue {
-          const auto& v = r.*p;
-          using T = std::remove_cvref_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int32_t>) return NrbfValue::Int32(v);
-          if constexpr (std::is_same_v<T, bool>) return NrbfValue::Boolean(v);
-          if constexpr (std::is_same_v<T, float>) return NrbfValue::Single(v);
-          if constexpr (std::is_same_v<T, int64_t>) return NrbfValue::Int64(v);
-          if constexpr (std::is_same_v<T, ItemList> || std::is_same_v<T, IntList> || std::is_same_v<T, EnvironmentList>) {
-            return v ? List(*v) : NrbfValue::Null();
-          }
-        },
-        pointer);
-  }
-
  private:
   NrbfValue Item(const PlayerItemData& item) {
     if (!itemLayout_) {
@@ -207,6 +171,43 @@ class GraphBuilder {
   }
 
   std::optional<uint32_t> itemLayout_, environmentLayout_, itemListLayout_, intListLayout_, environmentListLayout_;
+
+ public:
+  NrbfGraph graph;
+
+  NrbfTypeInfo MemberType(const FieldPointer& pointer) {
+    return std::visit(
+        [](auto p) -> NrbfTypeInfo {
+          using T = std::remove_cvref_t<decltype(std::declval<Record>().*p)>;
+          if constexpr (std::is_same_v<T, int32_t>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Int32);
+          if constexpr (std::is_same_v<T, bool>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Boolean);
+          if constexpr (std::is_same_v<T, float>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Single);
+          if constexpr (std::is_same_v<T, int64_t>) return NrbfTypeInfo::Primitive(NrbfPrimitive::Int64);
+          if constexpr (std::is_same_v<T, ItemList>) return NrbfTypeInfo::SystemClass(ListClassName(ElementName(Record::kItemClassName)));
+          if constexpr (std::is_same_v<T, IntList>) return NrbfTypeInfo::SystemClass(ListClassName(kInt32Name));
+          if constexpr (std::is_same_v<T, EnvironmentList>) {
+            return NrbfTypeInfo::SystemClass(ListClassName(ElementName(Record::kEnvironmentClassName)));
+          }
+        },
+        pointer);
+  }
+
+  NrbfValue Value(const Record& r, const FieldPointer& pointer) {
+    return std::visit(
+        [&](auto p) -> NrbfValue {
+          const auto& v = r.*p;
+          using T = std::remove_cvref_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int32_t>) return NrbfValue::Int32(v);
+          if constexpr (std::is_same_v<T, bool>) return NrbfValue::Boolean(v);
+          if constexpr (std::is_same_v<T, float>) return NrbfValue::Single(v);
+          if constexpr (std::is_same_v<T, int64_t>) return NrbfValue::Int64(v);
+          if constexpr (std::is_same_v<T, ItemList> || std::is_same_v<T, IntList> || std::is_same_v<T, EnvironmentList>) {
+            return v ? List(*v) : NrbfValue::Null();
+          }
+        },
+        pointer);
+  }
+
 };
 
 // Reading: every failure carries the member's name so that a log line says what was wrong.
@@ -264,7 +265,8 @@ class GraphReader {
       throw ReadError{"list " + what + " counts more entries than its array holds"};
     }
     std::vector<T> out;
-    out.reserve(static_cast<size_t>(size));
+    // Null slots are not stored, so a huge count over a mostly empty array reserves only what is there.
+    out.reserve(std::min(static_cast<size_t>(size), items->values.size()));
     for (int32_t i = 0; i < size; ++i) out.push_back(Entry<T>(items->At(static_cast<uint64_t>(i)), what));
     return out;
   }

@@ -164,6 +164,22 @@ TEST(PlayerDataSerializeable, RefusesGraphsThatDoNotHoldARecord) {
   }
 }
 
+// A list may claim the largest count over an equally large, almost empty array (a few bytes of
+// null runs); reading must fail on the first missing entry without reserving for the claimed count.
+TEST(PlayerDataSerializeable, RefusesHugeListCountsWithoutReservingForThem) {
+  NrbfGraph g = FullRecord().ToNrbf();
+  auto& guns = std::get<NrbfClassObject>(g.objects[membersOf(g)[4].ObjectIndex()]);
+  auto& items = std::get<NrbfArrayObject>(g.objects[guns.members[0].ObjectIndex()]);
+  items.lengths = {0x7FFFFFFF};
+  items.count = 0x7FFFFFFF;
+  guns.members[1] = NrbfValue::Int32(0x7FFFFFFF);
+  auto bytes = NrbfWriter::Write(g);
+  ASSERT_TRUE(bytes.Ok()) << bytes.Error();
+  EXPECT_LT(bytes->size(), 6000u);
+  auto r = PlayerDataSerializeable::Deserialize(bytes.Value());
+  EXPECT_FALSE(r.Ok());
+}
+
 // Every cut of a valid file and random damage give an error or a record, never a crash (the
 // sanitizer build makes any bad read fatal).
 TEST(PlayerDataSerializeable, SurvivesTruncationAtEveryOffsetAndRandomDamage) {
