@@ -1,5 +1,6 @@
 #include "engine/Assets.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/Engine.h"
@@ -20,6 +21,121 @@ struct BuiltTemplates : EngineSystem {
 };
 
 }  // namespace
+
+// Background copies of one host, completed at the start of the frame they fall due in.
+struct AssetLoader : EngineSystem {
+  explicit AssetLoader(Engine& h) : host(&h) {}
+  ~AssetLoader() override {
+    for (auto& load : pending) load->callbacks_.clear();
+  }
+
+  void PreFrame() override {
+    // Loads asked for by a completion callback wait for a later frame.
+    const size_t count = pending.size();
+    std::vector<std::shared_ptr<AssetLoad>> due;
+    for (size_t i = 0; i < count; ++i) {
+      if (--pending[i]->framesLeft_ <= 0) due.push_back(pending[i]);
+    }
+    std::erase_if(pending, [](const auto& l) { return l->framesLeft_ <= 0; });
+    for (auto& load : due) {
+      if (!load->released_) Complete(*load);
+    }
+  }
+
+  void Complete(AssetLoad& load) {
+    Node* parent = load.parent_.Get();
+    Node* tmpl = nullptr;
+    if (failing.count(load.key_)) {
+      Log::Error("Loading the asset ", load.key_, " failed");
+    } else if (load.hasParent_ && !parent) {
+      Log::Error("The parent for the asset ", load.key_, " was destroyed before it loaded");
+    } else {
+      tmpl = Assets::Template(load.key_);
+    }
+    Node* copy = tmpl ? host->Instantiate(*tmpl, parent) : nullptr;
+    load.result_ = copy;
+    load.status_ = copy ? LoadStatus::Succeeded : LoadStatus::Failed;
+    auto callbacks = std::move(load.callbacks_);
+    load.callbacks_.clear();
+    for (auto& callback : callbacks) {
+      if (load.released_) break;  // a callback released it
+      try {
+        callback(load);
+      } catch (...) {
+        host->ReportException(std::current_exception(), Concat("completion of the asset load ", load.key_));
+      }
+    }
+  }
+
+  int DelayOf(std::string_view key) const {
+    auto it = delays.find(key);
+    return it != delays.end() ? it->second : defaultDelay;
+  }
+
+  Engine* host;
+  std::vector<std::shared_ptr<AssetLoad>> pending;
+  std::map<std::string, int, std::less<>> delays;
+  std::map<std::string, bool, std::less<>> failing;
+  int defaultDelay = 1;
+  int unloadUnused = 0;
+  int garbageCollections = 0;
+};
+
+namespace {
+AssetLoader& Loader() { return Engine::Current().System<AssetLoader>(); }
+}  // namespace
+
+void AssetLoad::OnCompleted(std::function<void(AssetLoad&)> callback) {
+  if (released_ || !callback) return;
+  if (isDone()) {
+    callback(*this);
+  } else {
+    callbacks_.push_back(std::move(callback));
+  }
+}
+
+std::shared_ptr<AssetLoad> Assets::LoadAsync(std::string_view key, Node* parent) {
+  AssetLoader& loader = Loader();
+  auto load = std::make_shared<AssetLoad>();
+  load->key_ = std::string(key);
+  load->parent_ = parent;
+  load->hasParent_ = parent != nullptr;
+  load->framesLeft_ = loader.DelayOf(key);
+  loader.pending.push_back(load);
+  return load;
+}
+
+bool Assets::Release(const std::shared_ptr<AssetLoad>& load) {
+  if (!load || load->released_) return false;
+  load->released_ = true;
+  load->callbacks_.clear();
+  if (Node* copy = load->result_.Get()) Engine::Current().Destroy(copy);
+  load->result_.Reset();
+  if (Engine* host = Engine::TryCurrent()) {
+    if (auto* loader = host->FindSystem<AssetLoader>()) std::erase(loader->pending, load);
+  }
+  return true;
+}
+
+void Assets::SetLoadDelayFrames(std::string_view key, int frames) { Loader().delays[std::string(key)] = std::max(1, frames); }
+
+void Assets::SetDefaultLoadDelayFrames(int frames) { Loader().defaultDelay = std::max(1, frames); }
+
+void Assets::FailLoads(std::string_view key, bool fail) {
+  auto& failing = Loader().failing;
+  if (fail) {
+    failing[std::string(key)] = true;
+  } else if (auto it = failing.find(key); it != failing.end()) {
+    failing.erase(it);
+  }
+}
+
+int Assets::PendingLoads() { return static_cast<int>(Loader().pending.size()); }
+
+void Assets::UnloadUnused() { ++Loader().unloadUnused; }
+int Assets::UnloadUnusedCount() { return Loader().unloadUnused; }
+void Assets::CollectGarbage() { ++Loader().garbageCollections; }
+int Assets::GarbageCollectionCount() { return Loader().garbageCollections; }
 
 void Assets::RegisterTemplate(const std::string& key, Builder builder) { Builders()[key] = std::move(builder); }
 
