@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Storage.h"
 
 #ifndef OMBRELUX_VERSION
 #define OMBRELUX_VERSION "dev"
@@ -27,6 +30,8 @@ constexpr const char* kUsage =
     "\n"
     "options:\n"
     "  --data-dir DIR     folder for the save file and preferences (default $XDG_DATA_HOME/ombrelux)\n"
+    "  --device FILE      device profile: 'key = value' lines (memory_mb, graphics_memory_mb, os, model,\n"
+    "                     battery, reachability none|carrier|lan, app_version, dotted kit keys)\n"
     "  --seconds N        seconds of simulated time to run (default 60; 0 runs until the game quits)\n"
     "  --seed N           seed of the random generator (default 0)\n"
     "  --frame-step S     seconds per frame of the simulated clock (default 0.0166667)\n"
@@ -83,6 +88,13 @@ PlayOptions ParsePlay(int argc, char** argv) {
     if (a == "--data-dir") {
       o.dataDir = value();
       if (o.dataDir.empty()) Fail("--data-dir needs a folder");
+      if (auto error = engine::Storage::CreateFolders(o.dataDir)) {
+        Fail("cannot use data folder '" + o.dataDir + "': " + error->message);
+      }
+      std::error_code ignored;
+      if (!std::filesystem::is_directory(o.dataDir, ignored)) Fail("--data-dir '" + o.dataDir + "' is not a folder");
+    } else if (a == "--device") {
+      if (auto error = engine::Device::LoadProfile(value())) Fail(*error);
     } else if (a == "--seconds") {
       o.seconds = ParseNumber(a, value(), 0, 1e7);
     } else if (a == "--seed") {
@@ -105,6 +117,7 @@ PlayOptions ParsePlay(int argc, char** argv) {
 }
 
 int Play(const PlayOptions& o) {
+  if (!o.dataDir.empty()) engine::Storage::SetDataFolder(o.dataDir);
   engine::EngineSettings settings;
   settings.frameStep = o.frameStep;
   settings.realtime = o.realtime;

@@ -2,8 +2,13 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
+
+#include "core/PlayerDataSerializeable.h"
+#include "engine/Storage.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -57,4 +62,60 @@ TEST(Command, HelpVersionAndAShortRun) {
   EXPECT_NE(v.output.find("ombrelux"), std::string::npos);
   std::string dir = ::testing::TempDir() + "ombrelux-cli";
   EXPECT_EQ(Ombrelux("play --seconds 2 --seed 7 --data-dir " + dir).exitCode, 0);
+}
+
+TEST(Command, BadDeviceFilesAndDataFoldersGetOneLineAndExitCodeTwo) {
+  testing_support::TempFolder folder;
+  const std::string device = folder.File("phone.cfg");
+  std::ofstream(device) << "memory_mb = 2048\nreachability = wifi\n";
+  const std::string notAFolder = folder.File("plain-file");
+  std::ofstream(notAFolder) << "x";
+  struct Case {
+    std::string args;
+    std::string mentions;
+  } cases[] = {
+      {"play --device " + device, device + ":2: reachability is none, carrier or lan"},
+      {"play --device " + folder.File("absent.cfg"), folder.File("absent.cfg") + ":0:"},
+      {"play --device", "--device needs a value"},
+      {"play --data-dir " + notAFolder, "is not a folder"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = Ombrelux(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << " -> " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << " -> " << r.output;
+  }
+}
+
+TEST(Command, AFreshDataFolderGetsTheDefaultRecordAndTheNextRunLoadsIt) {
+  testing_support::TempFolder folder;
+  const std::string save = folder.File("GameStatebunker.Gd");
+  const std::string device = folder.File("small.cfg");
+  std::ofstream(device) << "# a small phone\nmemory_mb = 3000\n";
+
+  RunResult first = Ombrelux("play --seconds 8 --data-dir " + folder.Path() + " --device " + device);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(first.output.find("Path "), std::string::npos) << "nothing to load on a fresh folder";
+  EXPECT_NE(first.output.find("---------its a Low End Device---------"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("Loading Desert01 for campaign level 1"), std::string::npos) << first.output;
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(engine::Storage::ReadAll(save, bytes), std::nullopt);
+  auto record = PlayerDataSerializeable::Deserialize(bytes);
+  ASSERT_TRUE(record.Ok()) << record.Error();
+  EXPECT_EQ(record->currentSelectLevel, 1);
+  ASSERT_TRUE(record->gunsList.has_value());
+  EXPECT_EQ(record->gunsList->size(), 7u);
+  EXPECT_EQ(record->StarsList->size(), 20u);
+  EXPECT_FALSE(record->isDeviceChecked) << "the device class waits for the next save";
+
+  // The player has reached level 25 (chapter 3, the city) since.
+  record->currentSelectLevel = 25;
+  record->PlayerGold = 4242;
+  ASSERT_EQ(engine::Storage::ReplaceAtomically(save, record->Serialize()), std::nullopt);
+  RunResult second = Ombrelux("play --seconds 8 --data-dir " + folder.Path());
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("Path " + save), std::string::npos) << second.output;
+  EXPECT_NE(second.output.find("Loading City for campaign level 25"), std::string::npos) << second.output;
+  ASSERT_EQ(engine::Storage::ReadAll(save, bytes), std::nullopt);
+  EXPECT_EQ(PlayerDataSerializeable::Deserialize(bytes)->PlayerGold, 4242) << "the saved record was kept";
 }
