@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/tween/PathCurve.h"
@@ -56,9 +57,11 @@ class Tween {
   Tween() = default;
 
   // Creation. Every tween starts playing at once (see the header comment for when time starts).
-  /// Any value read by `get` at the start and written by `set` (float, Vec2, Vec3, Vec4, Quat, Color).
+  /// Any value read by `get` at the start and written by `set` (float, Vec2, Vec3, Vec4, Quat, Color);
+  /// the value type comes from `end`, so plain lambdas do.
   template <typename T>
-  static Tween To(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+  static Tween To(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(T)>> set,
+                  T end, float duration) {
     auto core = std::make_shared<tween_detail::ValueTween<T>>(std::move(get), std::move(set), end);
     core->duration = duration;
     tween_detail::Launch(core);

@@ -37,7 +37,7 @@ TEST_F(Tweens, EveryEaseStartsAndEndsExactlyOnItsValues) {
     EXPECT_EQ(EaseValue(e, 1.5f), 1.0f);
     // A tween with this ease lands on an end value that a plain lerp would miss by rounding.
     float value = 0.1f;
-    Tween::To<float>([&] { return value; }, [&](float v) { value = v; }, 0.3f, 0.5f).SetEase(e);
+    Tween::To([&] { return value; }, [&](float v) { value = v; }, 0.3f, 0.5f).SetEase(e);
     Seconds(0.5);
     EXPECT_EQ(value, 0.3f);
   }
