@@ -1,0 +1,264 @@
+#include "engine/platform/AnalyticsService.h"
+
+#include <fcntl.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/platform/MainThreadDispatcher.h"
+
+namespace engine {
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not one.
+size_t Utf8Length(std::string_view s) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  size_t n;
+  uint32_t cp;
+  if (b0 < 0x80) return 1;
+  if ((b0 & 0xE0) == 0xC0) n = 2, cp = b0 & 0x1F;
+  else if ((b0 & 0xF0) == 0xE0) n = 3, cp = b0 & 0x0F;
+  else if ((b0 & 0xF8) == 0xF0) n = 4, cp = b0 & 0x07;
+  else return 0;
+  if (s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+  static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+void AppendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+void AppendValue(std::string& out, const AnalyticsValue& value) {
+  if (auto* s = std::get_if<std::string>(&value)) AppendJsonString(out, *s);
+  else if (auto* i = std::get_if<int64_t>(&value)) out += std::to_string(*i);
+  else if (auto* d = std::get_if<double>(&value)) AppendNumber(out, *d);
+  else out += std::get<bool>(value) ? "true" : "false";
+}
+
+std::string NameMember(std::string_view name) {
+  std::string body = ",\"name\":";
+  AppendJsonString(body, name);
+  return body;
+}
+
+bool brokenLine = false;  // the last append stopped part-way through its line
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c >= 0x80) {
+      const size_t n = Utf8Length(text);
+      if (n == 0) {
+        out += "\xEF\xBF\xBD";  // U+FFFD for a byte that starts no valid sequence
+        text.remove_prefix(1);
+        continue;
+      }
+      out.append(text.substr(0, n));
+      text.remove_prefix(n);
+      continue;
+    } else {
+      out += static_cast<char>(c);
+    }
+    text.remove_prefix(1);
+  }
+  out += '"';
+}
+
+std::string AnalyticsFile::Path() { return Storage::DataFolder() + "/" + std::string(kAnalyticsFileName); }
+
+FileStatus AnalyticsFile::Append(std::string_view kind, std::string_view body) {
+  std::string line;
+  // A line cut short by an earlier failed write must not swallow this one.
+  if (brokenLine) line += '\n';
+  char time[40];
+  Engine* host = Engine::TryCurrent();
+  std::snprintf(time, sizeof time, "{\"time\":%.3f,\"kind\":", host ? host->clock().unscaledTime : 0.0);
+  line += time;
+  AppendJsonString(line, kind);
+  line += body;
+  line += "}\n";
+
+  const std::string path = Path();
+  FileSystem& files = Storage::Files();
+  int fd = -1;
+  if (int err = files.Open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644, fd)) {
+    return Storage::ErrorFor(err, "open " + path);
+  }
+  const auto* data = reinterpret_cast<const uint8_t*>(line.data());
+  size_t done = 0;
+  FileStatus status;
+  while (done < line.size()) {
+    size_t written = 0;
+    if (int err = files.Write(fd, data + done, line.size() - done, written)) {
+      status = Storage::ErrorFor(err, "write " + path);
+      break;
+    }
+    done += written;
+  }
+  brokenLine = done != 0 && done < line.size();
+  if (int err = files.Close(fd); err && !status) status = Storage::ErrorFor(err, "close " + path);
+  return status;
+}
+
+AnalyticsServiceSettings AnalyticsServiceSettings::FromProfile() {
+  AnalyticsServiceSettings s;
+  const std::string text = Device::Profile().Value("analytics.status");
+  if (!text.empty()) {
+    int value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec == std::errc() && res.ptr == text.data() + text.size()) {
+      s.dependencyStatus = value;
+    } else {
+      Log::Error("Device setting analytics.status needs a whole number, got '", text, "'");
+    }
+  }
+  return s;
+}
+
+AnalyticsService::AnalyticsService(Engine& host) : host_(host), settings_(AnalyticsServiceSettings::FromProfile()) {
+  std::weak_ptr<bool> alive = alive_;
+  host_.AddExceptionListener([this, alive](const std::string& type, const std::string& message) {
+    if (alive.lock()) OnUncaught(type, message);
+  });
+}
+
+AnalyticsService::~AnalyticsService() {
+  *alive_ = false;
+  alive_.reset();
+  JoinWorker();
+}
+
+void AnalyticsService::JoinWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void AnalyticsService::WaitForDependencyCheck() { JoinWorker(); }
+
+void AnalyticsService::CheckAndFixDependencies(std::function<void(int status)> onComplete) {
+  const bool running = !waiting_.empty();
+  waiting_.push_back(onComplete ? std::move(onComplete) : [](int) {});
+  if (running) return;
+  JoinWorker();  // an earlier check's worker has finished posting; reap it
+
+  // The worker sees only what it is given: the check, the atomic flag and the queue.
+  std::function<int()> check = settings_.dependencyCheck;
+  const int fixed = settings_.dependencyStatus;
+  std::shared_ptr<Shared> shared = shared_;
+  std::shared_ptr<DispatchQueue> queue = host_.System<MainThreadDispatcher>().Queue();
+  std::weak_ptr<bool> alive = alive_;
+  worker_ = std::thread([check = std::move(check), fixed, shared, queue, alive, this] {
+    int status = -1;
+    try {
+      status = check ? check() : fixed;
+    } catch (...) {
+      status = -1;  // a check that fails outright is reported as unavailable
+    }
+    if (status == 0) shared->available.store(true, std::memory_order_release);
+    // `this` is only touched on the main thread, and only while the service lives.
+    queue->Post([this, alive, status] {
+      if (alive.lock()) Deliver(status);
+    });
+  });
+}
+
+void AnalyticsService::Deliver(int status) {
+  auto callbacks = std::move(waiting_);
+  waiting_.clear();
+  for (auto& cb : callbacks) {
+    try {
+      cb(status);
+    } catch (...) {
+      host_.ReportException(std::current_exception(), "analytics dependency check completion");
+    }
+  }
+}
+
+void AnalyticsService::LogEvent(std::string_view name) { Record(name, {}); }
+
+void AnalyticsService::LogEvent(std::string_view name, std::string_view parameter, std::string_view value) {
+  if (parameter.empty()) throw AnalyticsError("analytics event parameter needs a name");
+  std::string body = ",\"params\":{";
+  AppendJsonString(body, parameter);
+  body += ':';
+  AppendJsonString(body, value);
+  body += '}';
+  Record(name, body);
+}
+
+void AnalyticsService::Record(std::string_view name, std::string_view params) {
+  if (!available()) throw AnalyticsError("analytics service is not available yet (dependency check pending or failed)");
+  if (name.empty()) throw AnalyticsError("analytics event needs a name");
+  if (!collection_) return;
+  std::string body = NameMember(name);
+  body += params;
+  if (auto error = AnalyticsFile::Append("event", body)) throw AnalyticsError(error->message);
+  ++events_;
+}
+
+void AnalyticsService::OnUncaught(const std::string& type, const std::string& message) {
+  if (!available() || !reportFatal_) return;
+  std::string body = ",\"type\":";
+  AppendJsonString(body, type);
+  body += ",\"message\":";
+  AppendJsonString(body, message);
+  if (auto error = AnalyticsFile::Append("fatal", body)) {
+    Log::Error("Crash report could not be written: ", error->message);
+    return;
+  }
+  ++fatals_;
+  Log::Info("Crash report sent as fatal: ", type, ": ", message);
+}
+
+bool CustomEvents::Send(std::string_view name, const AnalyticsTable& values) {
+  std::string body = NameMember(name);
+  body += ",\"values\":{";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (!first) body += ',';
+    first = false;
+    AppendJsonString(body, key);
+    body += ':';
+    AppendValue(body, value);
+  }
+  body += '}';
+  if (auto error = AnalyticsFile::Append("custom", body)) {
+    Log::Error("Custom event '", name, "' could not be written: ", error->message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
