@@ -1,0 +1,120 @@
+#include "services/KeltoAnalysisManager.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/platform/AnalyticsService.h"
+
+namespace {
+constexpr const char* kNoAnalytics = "No analytics sent";
+}
+
+void KeltoAnalysisManager::RegisterMethods(engine::MethodTable& m) {
+  m.Add("OnHideHost", &KeltoAnalysisManager::OnHideHost);
+  m.Add("StartSocialAnalytics", &KeltoAnalysisManager::StartSocialAnalytics);
+  m.Add("InitCallback", &KeltoAnalysisManager::InitCallback);
+}
+
+void KeltoAnalysisManager::OnCreate() { Instance = this; }
+
+void KeltoAnalysisManager::OnEnable() { StartServiceAnalytics(); }
+
+void KeltoAnalysisManager::OnFirstFrame() { engine::KeepAcrossScenes(&node()); }
+
+void KeltoAnalysisManager::StartServiceAnalytics() {
+  try {
+    engine::Ref<KeltoAnalysisManager> self(this);
+    engine::AnalyticsService::Current().CheckAndFixDependencies([self](int status) {
+      // Runs on the main thread, a frame after the check ended; the router may be gone by then.
+      auto& service = engine::AnalyticsService::Current();
+      service.SetAnalyticsCollectionEnabled(true);
+      if (status == 0) {
+        if (self) self->isServiceReady = true;
+        service.SetReportUncaughtExceptionsAsFatal(true);
+      } else {
+        engine::Log::Error("Could not resolve all analytics dependencies: ", status);
+      }
+    });
+  } catch (const std::exception& e) {
+    engine::Log::Error("Analytics service could not start: ", e.what());
+  }
+}
+
+bool KeltoAnalysisManager::SendToService(std::string_view name, std::string_view parameter, std::string_view value) {
+  try {
+    auto& service = engine::AnalyticsService::Current();
+    if (parameter.empty()) {
+      service.LogEvent(name);
+    } else {
+      service.LogEvent(name, parameter, value);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    // A failed send costs the event, never the game.
+    engine::Log::Error("Analytics event ", name, " failed: ", e.what());
+    return false;
+  }
+}
+
+void KeltoAnalysisManager::LogServiceEvent(std::string_view name) {
+  switch (analyticsType) {
+    case AnalyticsType::SERVICE:
+      if (isServiceReady) SendToService(name, {}, {});
+      return;
+    case AnalyticsType::NONE:
+      engine::Log::Info(kNoAnalytics);
+      return;
+    case AnalyticsType::ENGINE:
+    case AnalyticsType::SOCIAL:
+      return;
+  }
+}
+
+void KeltoAnalysisManager::SendAdEvent(std::string_view serviceName, std::string_view adType) {
+  switch (analyticsType) {
+    case AnalyticsType::ENGINE:
+      engine::CustomEvents::Send("Ads_Analysis", {{engine::Device::Profile().appVersion, std::string(adType)}});
+      break;
+    case AnalyticsType::NONE:
+      engine::Log::Info(kNoAnalytics);
+      break;
+    case AnalyticsType::SERVICE:
+      if (isServiceReady) SendToService(serviceName, "Ads", adType);
+      break;
+    case AnalyticsType::SOCIAL:
+      break;
+  }
+  if (isFirstTime) GameVersion();
+}
+
+void KeltoAnalysisManager::CustomeAdAnalysis(std::string_view adType) { SendAdEvent("Custom_ads", adType); }
+
+void KeltoAnalysisManager::AdAnalysis(std::string_view adType) { SendAdEvent("Ads_Analysis", adType); }
+
+void KeltoAnalysisManager::miniEvents(std::string_view eventType) {
+  switch (analyticsType) {
+    case AnalyticsType::ENGINE:
+      engine::CustomEvents::Send("Mini_Events", {{"Events", std::string(eventType)}});
+      break;
+    case AnalyticsType::NONE:
+      engine::Log::Info(kNoAnalytics);
+      break;
+    case AnalyticsType::SERVICE:
+      if (isServiceReady) SendToService("Mini_Events", "Events", eventType);
+      break;
+    case AnalyticsType::SOCIAL:
+      break;
+  }
+}
+
+void KeltoAnalysisManager::GameVersion() {
+  if (!isServiceReady) return;
+  // A failed send leaves the event due, so the next ad event tries again.
+  if (SendToService("Game_Version", "Version", "V_" + engine::Device::Profile().appVersion)) isFirstTime = false;
+}
+
+void KeltoAnalysisManager::OnHideHost(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
