@@ -1,0 +1,71 @@
+#include "engine/input/InputScriptPlayer.h"
+
+#include "engine/Log.h"
+#include "engine/input/InputDriver.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+struct InputScriptPlayer::Driver : InputDriver {
+  InputScript script;
+  size_t next = 0;
+  AdOutcomeHandler adHandler;
+
+  void Drive(Engine& engine) override {
+    // Same slack as the timed holds: a command at 0.5 s runs in the frame that starts at 0.5 s.
+    const double now = engine.clock().unscaledTime + 1e-9;
+    InputSystem& in = engine.System<InputSystem>();
+    while (next < script.commands.size() && script.commands[next].time <= now) {
+      const InputCommand c = script.commands[next++];  // a copy: a click may replace the script
+      Run(c, in);
+    }
+  }
+
+  void Run(const InputCommand& c, InputSystem& in) {
+    using K = InputCommand::Kind;
+    switch (c.kind) {
+      case K::Press: in.PressButton(c.name); break;
+      case K::Release: in.ReleaseButton(c.name); break;
+      case K::Hold: in.HoldButton(c.name, c.seconds); break;
+      case K::Tap: in.HoldButton(c.name, 0); break;
+      case K::Axis:
+        if (c.seconds > 0) {
+          in.SetAxisFor(c.name, c.value, c.seconds);
+        } else {
+          in.SetAxis(c.name, c.value);
+        }
+        break;
+      case K::Click: Ui::ClickByPath(c.name); break;
+      case K::Key: in.HoldKey(c.key, c.seconds > 0 ? c.seconds : 0); break;
+      case K::Ad:
+        if (adHandler) {
+          adHandler(c.name);
+        } else {
+          Log::Warning(script.fileName, ":", c.line, ": ad outcome '", c.name, "' dropped: nothing takes ad outcomes");
+        }
+        break;
+    }
+  }
+};
+
+InputScriptPlayer::InputScriptPlayer(Engine& engine) : driver_(std::make_shared<Driver>()) {
+  engine.System<InputSystem>().AddDriver(driver_);
+}
+
+void InputScriptPlayer::Play(InputScript script) {
+  driver_->script = std::move(script);
+  driver_->next = 0;
+}
+
+void InputScriptPlayer::Stop() { driver_->next = driver_->script.commands.size(); }
+
+bool InputScriptPlayer::finished() const { return driver_->next >= driver_->script.commands.size(); }
+
+size_t InputScriptPlayer::executed() const { return driver_->next; }
+
+void InputScriptPlayer::SetAdOutcomeHandler(AdOutcomeHandler handler) {
+  Engine::Current().System<InputScriptPlayer>().driver_->adHandler = std::move(handler);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/ui/Ui.h"
+
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiGroup.h"
+
+namespace engine {
+namespace {
+
+bool EndsWithPath(const Node& node, std::string_view path) {
+  // Compare name by name from the end, so "Panel/Play" matches ".../Panel/Play" but not ".../MyPanel/Play".
+  const Node* n = &node;
+  while (!path.empty()) {
+    if (!n) return false;
+    size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (n->name != last) return false;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    n = n->parent();
+  }
+  return true;
+}
+
+void CollectEndingWith(Node& node, std::string_view path, std::vector<Node*>& out) {
+  if (EndsWithPath(node, path)) out.push_back(&node);
+  for (size_t i = 0; i < node.childCount(); ++i) CollectEndingWith(*node.child(i), path, out);
+}
+
+}  // namespace
+
+Vec2 Ui::screenSize() {
+  Engine* host = Engine::TryCurrent();
+  return host ? host->System<UiSettings>().screenSize : Vec2{1920, 1080};
+}
+
+void Ui::SetScreenSize(Vec2 pixels) {
+  if (Engine* host = Engine::TryCurrent()) host->System<UiSettings>().screenSize = pixels;
+}
+
+Node* Ui::FindByPath(std::string_view path) {
+  Engine* host = Engine::TryCurrent();
+  if (!host || path.empty()) return nullptr;
+  std::vector<Scene*> scenes = host->LoadedScenes();
+  for (Scene* s : scenes) {
+    if (Node* n = s->Find(path)) return n;
+  }
+  std::vector<Node*> found;
+  for (Scene* s : scenes) {
+    for (size_t i = 0; i < s->rootCount(); ++i) CollectEndingWith(*s->root(i), path, found);
+  }
+  for (Node* n : found) {
+    if (n->activeInHierarchy()) return n;
+  }
+  return found.empty() ? nullptr : found.front();
+}
+
+ClickResult Ui::ClickByPath(std::string_view path) {
+  ClickResult result = ClickResult::NotFound;
+  if (Node* node = FindByPath(path)) {
+    auto* control = node->GetComponent<Selectable>();
+    result = control ? control->Click() : ClickResult::NotAControl;
+  }
+  if (result != ClickResult::Clicked) Log::Warning("Click on ", path, " ignored: ", ToText(result));
+  return result;
+}
+
+bool Ui::Reachable(const Node& node) {
+  std::vector<UiCanvas*> canvases;
+  for (const Node* n = &node; n; n = n->parent()) {
+    canvases.clear();
+    n->GetComponents(canvases);
+    for (UiCanvas* c : canvases) {
+      if (!c->enabled()) return false;
+    }
+  }
+  return UiGroup::BlocksRaycasts(node);
+}
+
+}  // namespace engine
