@@ -15,6 +15,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
 
 #ifndef OMBRELUX_VERSION
 #define OMBRELUX_VERSION "dev"
@@ -47,6 +49,7 @@ struct PlayOptions {
   bool realtime = false;
   bool autoplay = false;
   std::string inputFile;
+  std::optional<engine::InputScript> input;  ///< checked whole before the run starts
 };
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -107,8 +110,9 @@ PlayOptions ParsePlay(int argc, char** argv) {
       o.autoplay = true;
     } else if (a == "--input") {
       o.inputFile = value();
-      std::ifstream probe(o.inputFile);
-      if (!probe) Fail("cannot read input script '" + o.inputFile + "'");
+      engine::InputScriptResult script = engine::InputScript::Load(o.inputFile);
+      if (!script) Fail(script.error);
+      o.input = std::move(script.script);
     } else {
       Fail("unknown option '" + std::string(a) + "' (see ombrelux --help)");
     }
@@ -125,6 +129,7 @@ int Play(const PlayOptions& o) {
   engine::Engine host(settings);
   content::RegisterContent();
   host.LoadScene(0);
+  if (o.input) host.System<engine::InputScriptPlayer>().Play(*o.input);
 
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);

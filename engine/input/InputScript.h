@@ -7,11 +7,11 @@
 // Names with spaces go in double quotes; `#` starts a comment; blank lines are skipped.
 //
 //   0.5  press Zoom                   virtual button down (it stays down)
-//   3    release Zoom                 virtual button up
-//   1    hold Zoom 1.2                down now, up 1.2 s later
-//   1    tap Fire                     down for one frame
+//   1    hold Fire 1.2                down now, up 1.2 s later
+//   1    tap Jump                     down for one frame
 //   2    axis "Mouse X" 0.5           virtual axis value (it stays)
-//   2    axis "Mouse X" 0.5 for 0.5   virtual axis value for 0.5 s, then 0
+//   2    axis "Mouse Y" 0.5 for 0.5   virtual axis value for 0.5 s, then 0
+//   3    release Zoom                 virtual button up
 //   4    click Canvas/Panel/Next      click the control at that node path, as a person would
 //   5    key Escape                   a key down for one frame (Escape, A..Z, 0..9, Space, Return ...)
 //   5    key P for 2                  a key held for 2 s

@@ -119,3 +119,21 @@ TEST(Command, AFreshDataFolderGetsTheDefaultRecordAndTheNextRunLoadsIt) {
   ASSERT_EQ(engine::Storage::ReadAll(save, bytes), std::nullopt);
   EXPECT_EQ(PlayerDataSerializeable::Deserialize(bytes)->PlayerGold, 4242) << "the saved record was kept";
 }
+
+TEST(Command, AnInputScriptIsCheckedWholeBeforeTheRunAndThenPlayed) {
+  testing_support::TempFolder folder;
+  const std::string bad = folder.File("bad-input.txt");
+  std::ofstream(bad) << "# aim, then a typo\n0.5 press Zoom\n1 hlod Zoom 2\n";
+  RunResult rejected = Ombrelux("play --seconds 2 --data-dir " + folder.Path() + " --input " + bad);
+  EXPECT_EQ(rejected.exitCode, 2);
+  EXPECT_EQ(rejected.output, "ombrelux: " + bad +
+                                 ":3: unknown command 'hlod' (press, release, hold, tap, axis, click, key or ad)\n");
+
+  const std::string good = folder.File("input.txt");
+  std::ofstream(good) << "0.5 hold Zoom 1\n1 axis \"Mouse X\" 0.5 for 0.5\n1.5 key Escape\n"
+                          "1.8 click Canvas/NoSuchButton\n";
+  RunResult played = Ombrelux("play --seconds 2 --data-dir " + folder.Path() + " --input " + good);
+  EXPECT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_NE(played.output.find("Click on Canvas/NoSuchButton ignored: no such node"), std::string::npos)
+      << "the script reached its last line: " << played.output;
+}
