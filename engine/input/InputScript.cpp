@@ -122,6 +122,16 @@ InputCommand ParseCommand(const std::vector<Token>& tokens) {
     c.kind = K::Click;
     Arity(tokens, 3, 3, "click NODE/PATH");
     c.name = Name(tokens[2], "the node path");
+  } else if (verb == "touch") {
+    c.kind = K::Touch;
+    const char* usage = "touch NODE/PATH [for SECONDS]";
+    Arity(tokens, 3, 5, usage);
+    c.name = Name(tokens[2], "the node path");
+    c.seconds = ForSeconds(tokens, 3, usage);
+  } else if (verb == "lift") {
+    c.kind = K::Lift;
+    Arity(tokens, 3, 3, "lift NODE/PATH");
+    c.name = Name(tokens[2], "the node path");
   } else if (verb == "key") {
     c.kind = K::Key;
     const char* usage = "key KEY [for SECONDS]";
@@ -138,7 +148,7 @@ InputCommand ParseCommand(const std::vector<Token>& tokens) {
     }
     c.name = tokens[2].text;
   } else {
-    throw LineError{"unknown command " + Shown(verb) + " (press, release, hold, tap, axis, click, key or ad)"};
+    throw LineError{"unknown command " + Shown(verb) + " (press, release, hold, tap, axis, click, touch, lift, key or ad)"};
   }
   return c;
 }

@@ -13,6 +13,9 @@
 //   2    axis "Mouse Y" 0.5 for 0.5   virtual axis value for 0.5 s, then 0
 //   3    release Zoom                 virtual button up
 //   4    click Canvas/Panel/Next      click the control at that node path, as a person would
+//   4    touch Canvas/Build for 3     a finger down on the control at that path, lifted 3 s later
+//   4    touch Canvas/Build           a finger down (it stays down) ...
+//   9    lift Canvas/Build            ... and lifted
 //   5    key Escape                   a key down for one frame (Escape, A..Z, 0..9, Space, Return ...)
 //   5    key P for 2                  a key held for 2 s
 //   6    ad earned                    outcome of the next rewarded video: earned, skipped or nofill
@@ -26,13 +29,13 @@
 namespace engine {
 
 struct InputCommand {
-  enum class Kind { Press, Release, Hold, Tap, Axis, Click, Key, Ad };
+  enum class Kind { Press, Release, Hold, Tap, Axis, Click, Touch, Lift, Key, Ad };
 
   double time = 0;       ///< real seconds since the host started
   Kind kind = Kind::Press;
   std::string name;      ///< control name, node path or ad outcome
   float value = 0;       ///< axis value
-  double seconds = -1;   ///< how long a hold, a timed axis or a held key lasts; -1: not timed
+  double seconds = -1;   ///< how long a hold, a timed axis, a touch or a held key lasts; -1: not timed
   Key key = Key::Escape;
   int line = 0;          ///< line in the script file
 };

@@ -1,5 +1,8 @@
 #include "engine/input/InputScriptPlayer.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/Log.h"
 #include "engine/input/InputDriver.h"
 #include "engine/input/InputSystem.h"
@@ -8,21 +11,37 @@
 namespace engine {
 
 struct InputScriptPlayer::Driver : InputDriver {
+  struct Lift {
+    std::string path;
+    double at;  // real time
+  };
+
   InputScript script;
   size_t next = 0;
   AdOutcomeHandler adHandler;
+  std::vector<Lift> lifts;  // timed touches still down, in the order they went down
 
   void Drive(Engine& engine) override {
     // Same slack as the timed holds: a command at 0.5 s runs in the frame that starts at 0.5 s.
-    const double now = engine.clock().unscaledTime + 1e-9;
+    const double now = engine.clock().unscaledTime;
+    const double due = now + 1e-9;
+    for (size_t i = 0; i < lifts.size();) {
+      if (lifts[i].at <= due) {
+        std::string path = std::move(lifts[i].path);
+        lifts.erase(lifts.begin() + static_cast<long>(i));
+        Ui::PointerUpByPath(path);
+      } else {
+        ++i;
+      }
+    }
     InputSystem& in = engine.System<InputSystem>();
-    while (next < script.commands.size() && script.commands[next].time <= now) {
+    while (next < script.commands.size() && script.commands[next].time <= due) {
       const InputCommand c = script.commands[next++];  // a copy: a click may replace the script
-      Run(c, in);
+      Run(c, in, now);
     }
   }
 
-  void Run(const InputCommand& c, InputSystem& in) {
+  void Run(const InputCommand& c, InputSystem& in, double now) {
     using K = InputCommand::Kind;
     switch (c.kind) {
       case K::Press: in.PressButton(c.name); break;
@@ -37,6 +56,12 @@ struct InputScriptPlayer::Driver : InputDriver {
         }
         break;
       case K::Click: Ui::ClickByPath(c.name); break;
+      case K::Touch:
+        if (Ui::PointerDownByPath(c.name) == ClickResult::Clicked && c.seconds > 0) {
+          lifts.push_back({c.name, now + c.seconds});
+        }
+        break;
+      case K::Lift: Ui::PointerUpByPath(c.name); break;
       case K::Key: in.HoldKey(c.key, c.seconds > 0 ? c.seconds : 0); break;
       case K::Ad:
         if (adHandler) {

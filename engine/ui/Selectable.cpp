@@ -11,11 +11,12 @@ std::string_view ToText(ClickResult result) {
   switch (result) {
     case ClickResult::Clicked: return "clicked";
     case ClickResult::NotFound: return "no such node";
-    case ClickResult::NotAControl: return "the node has no button, toggle or slider";
+    case ClickResult::NotAControl: return "the node has no control to touch";
     case ClickResult::Inactive: return "the node is inactive";
     case ClickResult::Disabled: return "the control is disabled";
     case ClickResult::NotInteractable: return "the control is not interactable";
     case ClickResult::Hidden: return "the control is hidden or lets touches through";
+    case ClickResult::NotPressed: return "the control is not pressed";
   }
   return "?";
 }

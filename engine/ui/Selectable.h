@@ -15,6 +15,7 @@ enum class ClickResult {
   Disabled,         ///< the control component is disabled
   NotInteractable,  ///< the control, or a group above it, is not interactable
   Hidden,           ///< a disabled canvas or a group that lets touches through is above it
+  NotPressed,       ///< a finger lifts from a control it did not press
 };
 
 /// "clicked", "no such node", ...

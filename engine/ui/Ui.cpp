@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/ui/PointerTrigger.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGroup.h"
 
@@ -58,14 +59,32 @@ Node* Ui::FindByPath(std::string_view path) {
   return found.empty() ? nullptr : found.front();
 }
 
-ClickResult Ui::ClickByPath(std::string_view path) {
+namespace {
+
+// Runs `act` on the control of type C at `path`; what did not land is logged as "`what` on PATH ignored: why".
+template <typename C, typename F>
+ClickResult ActOnControl(std::string_view path, const char* what, F&& act) {
   ClickResult result = ClickResult::NotFound;
-  if (Node* node = FindByPath(path)) {
-    auto* control = node->GetComponent<Selectable>();
-    result = control ? control->Click() : ClickResult::NotAControl;
+  if (Node* node = Ui::FindByPath(path)) {
+    auto* control = node->GetComponent<C>();
+    result = control ? act(*control) : ClickResult::NotAControl;
   }
-  if (result != ClickResult::Clicked) Log::Warning("Click on ", path, " ignored: ", ToText(result));
+  if (result != ClickResult::Clicked) Log::Warning(what, " on ", path, " ignored: ", ToText(result));
   return result;
+}
+
+}  // namespace
+
+ClickResult Ui::ClickByPath(std::string_view path) {
+  return ActOnControl<Selectable>(path, "Click", [](Selectable& c) { return c.Click(); });
+}
+
+ClickResult Ui::PointerDownByPath(std::string_view path) {
+  return ActOnControl<PointerTrigger>(path, "Touch", [](PointerTrigger& c) { return c.PointerDown(); });
+}
+
+ClickResult Ui::PointerUpByPath(std::string_view path) {
+  return ActOnControl<PointerTrigger>(path, "Lift", [](PointerTrigger& c) { return c.PointerUp(); });
 }
 
 bool Ui::Reachable(const Node& node) {

@@ -31,6 +31,10 @@ struct Ui {
   /// Clicks the button, toggle or slider at `path` when a person could (see Selectable::Click);
   /// otherwise logs a warning with the reason and returns it.
   static ClickResult ClickByPath(std::string_view path);
+  /// A finger goes down on the PointerTrigger at `path` (same rules and logging as a click).
+  static ClickResult PointerDownByPath(std::string_view path);
+  /// The finger lifts from the PointerTrigger at `path` (logged when it was not pressed).
+  static ClickResult PointerUpByPath(std::string_view path);
   /// False when a disabled canvas, or an enabled group that lets touches through, is on or above the node.
   static bool Reachable(const Node& node);
 };

@@ -127,7 +127,7 @@ TEST(Command, AnInputScriptIsCheckedWholeBeforeTheRunAndThenPlayed) {
   RunResult rejected = Ombrelux("play --seconds 2 --data-dir " + folder.Path() + " --input " + bad);
   EXPECT_EQ(rejected.exitCode, 2);
   EXPECT_EQ(rejected.output, "ombrelux: " + bad +
-                                 ":3: unknown command 'hlod' (press, release, hold, tap, axis, click, key or ad)\n");
+                                 ":3: unknown command 'hlod' (press, release, hold, tap, axis, click, touch, lift, key or ad)\n");
 
   const std::string good = folder.File("input.txt");
   std::ofstream(good) << "0.5 hold Zoom 1\n1 axis \"Mouse X\" 0.5 for 0.5\n1.5 key Escape\n"

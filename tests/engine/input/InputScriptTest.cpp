@@ -12,6 +12,7 @@
 #include "engine/input/Keys.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerTrigger.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -37,7 +38,13 @@ class Menu : public Component {
  public:
   std::vector<std::string> calls;
   void OnNext(int page) { calls.push_back("next " + std::to_string(page)); }
-  static void RegisterMethods(MethodTable& m) { m.Add("OnNext", &Menu::OnNext); }
+  void OnBuildDown() { calls.push_back("down " + std::to_string(Time::unscaledTime())); }
+  void OnBuildUp() { calls.push_back("up " + std::to_string(Time::unscaledTime())); }
+  static void RegisterMethods(MethodTable& m) {
+    m.Add("OnNext", &Menu::OnNext);
+    m.Add("OnBuildDown", &Menu::OnBuildDown);
+    m.Add("OnBuildUp", &Menu::OnBuildUp);
+  }
 };
 
 }  // namespace
@@ -52,7 +59,7 @@ TEST(InputScript, MalformedLinesAreRejectedBeforeTheRunWithTheirLineNumberAndAOn
       {"nan press Zoom", "play.txt:1: the time at the start of a line must be a number"},
       {"1e999 press Zoom", "play.txt:1: the time at the start of a line must be a number"},
       {"# intro\n\n2", "play.txt:3: a command must follow the time"},
-      {"1 jump", "play.txt:1: unknown command 'jump' (press, release, hold, tap, axis, click, key or ad)"},
+      {"1 jump", "play.txt:1: unknown command 'jump' (press, release, hold, tap, axis, click, touch, lift, key or ad)"},
       {"1 press", "play.txt:1: expected press NAME"},
       {"1 press Zoom Fire", "play.txt:1: unexpected 'Fire' (expected press NAME)"},
       {"1 press \"\"", "play.txt:1: the control name is empty"},
@@ -67,6 +74,9 @@ TEST(InputScript, MalformedLinesAreRejectedBeforeTheRunWithTheirLineNumberAndAOn
       {"1 axis \"Mouse X\" 0.5 for", "play.txt:1: unexpected 'for'"},
       {"1 axis \"Mouse X\" 0.5 for -2", "play.txt:1: the time after 'for' must be above 0, got '-2'"},
       {"1 click", "play.txt:1: expected click NODE/PATH"},
+      {"1 touch Canvas/Build 3", "play.txt:1: unexpected '3' (expected touch NODE/PATH [for SECONDS])"},
+      {"1 touch Canvas/Build for 0", "play.txt:1: the time after 'for' must be above 0, got '0'"},
+      {"1 lift", "play.txt:1: expected lift NODE/PATH"},
       {"1 key Esc", "play.txt:1: unknown key 'Esc'"},
       {"1 key P for", "play.txt:1: unexpected 'for'"},
       {"1 ad maybe", "play.txt:1: the ad outcome must be earned, skipped or nofill, got 'maybe'"},
@@ -141,7 +151,7 @@ TEST(InputScript, AnUnreadableFileIsOneLineNamingIt) {
   std::string path = ::testing::TempDir() + "ombrelux-input-bad.txt";
   std::ofstream(path) << "1 press Zoom\n2 wave\n";
   InputScriptResult bad = InputScript::Load(path);
-  EXPECT_EQ(bad.error, path + ":2: unknown command 'wave' (press, release, hold, tap, axis, click, key or ad)");
+  EXPECT_EQ(bad.error, path + ":2: unknown command 'wave' (press, release, hold, tap, axis, click, touch, lift, key or ad)");
   std::remove(path.c_str());
 }
 
@@ -226,4 +236,23 @@ TEST_F(ScriptPlayback, AClickThatCannotLandAndAnAdWithNobodyToTakeItAreLoggedAnd
   EXPECT_TRUE(log_.Contains("Click on Canvas/Missing ignored: no such node"));
   EXPECT_TRUE(log_.Contains("play.txt:2: ad outcome 'earned' dropped"));
   EXPECT_TRUE(TouchInput::GetButton("Zoom"));
+}
+
+TEST_F(ScriptPlayback, ATouchHoldsAFingerOnAControlUntilItsTimeOrItsLift) {
+  Node* canvas = Make("Canvas");
+  auto* island = canvas->AddComponent<Menu>();
+  auto* build = Make("Build", canvas)->AddComponent<PointerTrigger>();
+  build->onPointerDown.AddBinding(canvas, "OnBuildDown");
+  build->onPointerUp.AddBinding(canvas, "OnBuildUp");
+  Play("0.5 touch Canvas/Build for 1.5\n"
+       "3   touch Canvas/Build\n"
+       "3.5 lift Canvas/Build\n"
+       "4   lift Canvas/Build\n");
+  Seconds(2.5);
+  EXPECT_EQ(island->calls, (std::vector<std::string>{"down 0.500000", "up 2.000000"}));
+  EXPECT_FALSE(build->isPressed());
+  Seconds(2);
+  EXPECT_EQ(island->calls.size(), 4u);
+  EXPECT_EQ(island->calls[3], "up 3.500000");
+  EXPECT_TRUE(log_.Contains("Lift on Canvas/Build ignored: the control is not pressed"));
 }

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerTrigger.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiCanvas.h"
@@ -239,4 +240,28 @@ TEST_F(MenuScene, TheEventSystemSelectsTheControlClickedLast) {
   EXPECT_EQ(events->selected(), nullptr);
   events->node().SetActive(false);
   EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
+TEST_F(MenuScene, APointerTriggerReportsDownAndUpAndForgetsAFingerWhenSwitchedOff) {
+  auto* build = ui.playNode->AddComponent<PointerTrigger>();
+  std::vector<std::string> events;
+  build->onPointerDown.AddListener([&] { events.push_back("down"); });
+  build->onPointerUp.AddListener([&] { events.push_back("up"); });
+
+  EXPECT_EQ(Ui::PointerDownByPath("Canvas/Panel/PlayButton"), ClickResult::Clicked);
+  EXPECT_TRUE(build->isPressed());
+  build->interactable = false;  // the finger that pressed it still lifts from it
+  EXPECT_EQ(Ui::PointerUpByPath("Canvas/Panel/PlayButton"), ClickResult::Clicked);
+  EXPECT_EQ(Ui::PointerDownByPath("Canvas/Panel/PlayButton"), ClickResult::NotInteractable);
+  EXPECT_EQ(Ui::PointerUpByPath("Canvas/Panel/PlayButton"), ClickResult::NotPressed);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+
+  build->interactable = true;
+  build->PointerDown();
+  ui.playNode->SetActive(false);
+  ui.playNode->SetActive(true);
+  EXPECT_FALSE(build->isPressed());
+  EXPECT_EQ(build->Click(), ClickResult::Clicked) << "a click is a quick down and up";
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "down", "down", "up"}));
+  EXPECT_EQ(Ui::PointerDownByPath("Canvas/Panel"), ClickResult::NotAControl);
 }
