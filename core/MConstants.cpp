@@ -1,8 +1,14 @@
 #include "core/MConstants.h"
 
 #include "core/PlayerDataController.h"
+#include <algorithm>
+
+#include "engine/Clock.h"
 #include "engine/Device.h"
+#include "engine/audio/Audio.h"
 #include "engine/rendering/QualitySettings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace {
 
@@ -99,4 +105,21 @@ void MConstants::SetQualitySetting() {
   const int level = 5 - 2 * (record.isHighEndDevice ? 0 : 1) - 2 * (record.isHighQuality ? 0 : 1);
   // Applied without forcing the expensive changes at once.
   engine::QualitySettings::SetQualityLevel(level, false);
+}
+
+engine::Routine MConstants::FillBar(engine::Ref<engine::Image> barImage, float lerpDuration, float startValue,
+                                    float endValue, engine::Ref<engine::Label> percentText,
+                                    engine::Ref<engine::AudioSource> fillBarAudio) {
+  float elapsed = 0;
+  if (fillBarAudio) fillBarAudio->Play();
+  // The duration is tested before the frame's time is added, so a zero duration writes no label.
+  while (lerpDuration > elapsed) {
+    elapsed += engine::Time::deltaTime();
+    const float value = startValue + (endValue - startValue) * std::clamp(elapsed / lerpDuration, 0.0f, 1.0f);
+    barImage->SetFillAmount(value);
+    percentText->text = std::to_string(static_cast<int>(value * 100)) + "%";
+    co_await engine::NextFrame();
+  }
+  if (fillBarAudio) fillBarAudio->Stop();
+  barImage->SetFillAmount(endValue);
 }

@@ -14,7 +14,9 @@
 
 namespace engine {
 class AudioSource;
-}
+class Image;
+class Label;
+}  // namespace engine
 
 class MConstants : public engine::Component {
   ENGINE_COMPONENT(MConstants)
@@ -110,6 +112,13 @@ class MConstants : public engine::Component {
   /// Sets the quality level from the live record: 5 - 2 x (not high-end) - 2 x (not high quality);
   /// nothing without a player-data holder.
   static void SetQualitySetting();
+  /// Fills `barImage` from `startValue` to `endValue` (fill amounts 0..1) over `lerpDuration` seconds
+  /// of scaled time, writing the whole percent ("42%") to `percentText` each step; `fillBarAudio`, when
+  /// set, plays meanwhile. The caller runs it on one of its components.
+  static engine::Routine FillBar(engine::Ref<engine::Image> barImage, float lerpDuration, float startValue,
+                                 float endValue, engine::Ref<engine::Label> percentText,
+                                 engine::Ref<engine::AudioSource> fillBarAudio);
+
   /// Every static back to its initial value (tests; the game never re-initialises them).
   static void ResetToInitialValues();
 };
