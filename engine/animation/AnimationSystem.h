@@ -1,10 +1,11 @@
 #pragma once
 // The host's animation phase: evaluates every enabled Animator and clip player once per frame, in the
-// order they were enabled.
+// order they were enabled. Those enabled during the pass wait for the next frame.
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/rendering/RefList.h"
 
 namespace engine {
 
@@ -27,8 +28,8 @@ class AnimationSystem : public EngineSystem {
 
  private:
   Engine& host_;
-  std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animation>> players_;
+  RefList<Animator> animators_;
+  RefList<Animation> players_;
 };
 
 }  // namespace engine
