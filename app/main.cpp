@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "engine/Storage.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/platform/AdsKit.h"
 
 #ifndef OMBRELUX_VERSION
 #define OMBRELUX_VERSION "dev"
@@ -129,6 +129,9 @@ int Play(const PlayOptions& o) {
   engine::Engine host(settings);
   content::RegisterContent();
   host.LoadScene(0);
+  // Script lines like "6 ad earned" decide the next rewarded video's outcome.
+  engine::InputScriptPlayer::SetAdOutcomeHandler(
+      [](const std::string& outcome) { engine::AdsKit::Current().SetNextRewardedOutcome(outcome); });
   if (o.input) host.System<engine::InputScriptPlayer>().Play(*o.input);
 
   std::signal(SIGINT, OnInterrupt);

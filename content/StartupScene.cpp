@@ -9,6 +9,7 @@
 #include "core/PlayerDataController.h"
 #include "core/SoundsManager.h"
 #include "core/SplashScreen.h"
+#include "services/ServicesBootstrap.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
@@ -79,6 +80,7 @@ std::vector<ZRLevelDetails> CampaignLevelDetails() {
 void BuildSplash(engine::Scene& scene) {
   BuildPlayerDataHolder(*scene.CreateNode(std::string(kPlayerDataTemplate)));
   BuildSoundsHolder(*scene.CreateNode(std::string(kSoundsTemplate)));
+  ServicesBootstrap::Ensure();  // analytics router, analytics facade and ads facade, kept across scenes
   scene.CreateNode("SplashScreen")->AddComponent<SplashScreen>();
 }
 
