@@ -1,0 +1,125 @@
+// Ray casts against 1 000 static colliders: through our query API and, in the same run and on the same
+// world, through the physics library's own closest-hit ray test. `ratio_vs_direct` is our time over
+// the library's (target: at most 1.3). Also the cost of a physics step with 200 falling bodies.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using namespace engine;
+
+// A small fixed generator so both paths see the same rays run after run.
+struct Lcg {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  float Next(float lo, float hi) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + (hi - lo) * static_cast<float>((state >> 40) & 0xFFFFFF) / float(0xFFFFFF);
+  }
+};
+
+void BuildField(Engine& host, int count) {
+  Lcg rng;
+  for (int i = 0; i < count; ++i) {
+    Node* n = host.CreateNode("obstacle");
+    n->transform.localPosition = {rng.Next(-100, 100), rng.Next(0, 10), rng.Next(-100, 100)};
+    n->transform.SetEulerAngles({0, rng.Next(0, 360), 0});
+    if (i % 2 == 0) {
+      n->AddComponent<BoxCollider>()->size = {rng.Next(1, 4), rng.Next(1, 4), rng.Next(1, 4)};
+    } else {
+      n->AddComponent<SphereCollider>()->radius = rng.Next(0.5f, 2);
+    }
+    n->layer = i % 4;
+  }
+}
+
+struct RaySet {
+  std::vector<Vec3> origins, directions;
+  explicit RaySet(int n) {
+    Lcg rng;
+    rng.state = 12345;
+    for (int i = 0; i < n; ++i) {
+      origins.push_back({rng.Next(-100, 100), rng.Next(0, 10), rng.Next(-100, 100)});
+      directions.push_back(Vec3{rng.Next(-1, 1), rng.Next(-0.2f, 0.2f), rng.Next(-1, 1)}.Normalized());
+    }
+  }
+};
+
+void BM_RaysAgainst1000Colliders(benchmark::State& state) {
+  Log::SetMinimumLevel(LogLevel::Error);
+  auto host = std::make_unique<Engine>();
+  BuildField(*host, 1000);
+  host->RunFrames(2);
+  btDiscreteDynamicsWorld& direct = host->System<PhysicsWorld>().bulletWorld();
+  const RaySet rays(1024);
+  const float length = 100;
+  using Clock = std::chrono::steady_clock;
+  double oursSeconds = 0, directSeconds = 0;
+  int64_t cast = 0, hitsOurs = 0, hitsDirect = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (size_t i = 0; i < rays.origins.size(); ++i) {
+      RayHit hit;
+      hitsOurs += Physics::Ray(rays.origins[i], rays.directions[i], hit, length) ? 1 : 0;
+      benchmark::DoNotOptimize(hit);
+    }
+    auto t1 = Clock::now();
+    for (size_t i = 0; i < rays.origins.size(); ++i) {
+      Vec3 o = rays.origins[i], e = o + rays.directions[i] * length;
+      btVector3 from(o.x, o.y, o.z), to(e.x, e.y, e.z);
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      direct.rayTest(from, to, cb);
+      hitsDirect += cb.hasHit() ? 1 : 0;
+      benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    }
+    auto t2 = Clock::now();
+    oursSeconds += std::chrono::duration<double>(t1 - t0).count();
+    directSeconds += std::chrono::duration<double>(t2 - t1).count();
+    cast += static_cast<int64_t>(rays.origins.size());
+  }
+  state.counters["rays_per_second"] = static_cast<double>(cast) / oursSeconds;
+  state.counters["direct_rays_per_second"] = static_cast<double>(cast) / directSeconds;
+  state.counters["ratio_vs_direct"] = oursSeconds / directSeconds;
+  state.counters["hit_share"] = static_cast<double>(hitsOurs) / static_cast<double>(cast);
+  if (hitsOurs != hitsDirect) state.SkipWithError("our rays and the library's disagree on what they hit");
+}
+
+void BM_StepWith200FallingBodies(benchmark::State& state) {
+  Log::SetMinimumLevel(LogLevel::Error);
+  EngineSettings settings;
+  settings.frameStep = 0.02;  // one physics step per frame
+  auto host = std::make_unique<Engine>(settings);
+  Node* ground = host->CreateNode("ground");
+  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+  BuildField(*host, 1000);
+  Lcg rng;
+  for (int i = 0; i < 200; ++i) {
+    Node* n = host->CreateNode("crate");
+    n->transform.localPosition = {rng.Next(-20, 20), rng.Next(5, 40), rng.Next(-20, 20)};
+    n->AddComponent<BoxCollider>();
+    n->AddComponent<RigidBody>();
+  }
+  host->RunFrames(2);
+  for (auto _ : state) host->Step();
+  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RaysAgainst1000Colliders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepWith200FallingBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

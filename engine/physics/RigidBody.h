@@ -1,0 +1,104 @@
+#pragma once
+// RigidBody: puts its node under the physics simulation. Its colliders are the ones on its node and on
+// children that have no rigid body of their own. Dynamic bodies are moved by the world and write their
+// pose back to the node after each step; kinematic ones follow their node. Forces of every mode are
+// kept until the next physics step (so a body switched from kinematic in the same call still gets them).
+// Ragdolls are child bodies that start kinematic and are switched to dynamic.
+#include <cstdint>
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// How AddForce and friends read their vector.
+enum class ForceMode : uint8_t {
+  Force,          ///< newtons, over the step, scaled by mass
+  Impulse,        ///< newton-seconds, at once, scaled by mass
+  Acceleration,   ///< m/s², over the step, ignoring mass
+  VelocityChange  ///< m/s, at once, ignoring mass
+};
+
+/// Axes a body may not move along or turn about (bit flags, combine with |).
+enum RigidBodyConstraints : uint32_t {
+  FreezeNone = 0,
+  FreezePositionX = 1u << 1,
+  FreezePositionY = 1u << 2,
+  FreezePositionZ = 1u << 3,
+  FreezeRotationX = 1u << 4,
+  FreezeRotationY = 1u << 5,
+  FreezeRotationZ = 1u << 6,
+  FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+  FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+  FreezeAll = FreezePosition | FreezeRotation,
+};
+
+class RigidBody : public Component {
+  ENGINE_COMPONENT(RigidBody)
+ public:
+  float mass = 1.0f;          ///< kilograms (at least 1e-4 in effect)
+  float drag = 0.0f;          ///< linear drag, 1/s: each step v *= 1 / (1 + drag * dt)
+  float angularDrag = 0.05f;  ///< angular drag, 1/s, same law
+  bool useGravity = true;     ///< pulled by the world's gravity
+  bool isKinematic = false;   ///< follows its node; pushes dynamic bodies, is never pushed
+  uint32_t constraints = FreezeNone;  ///< RigidBodyConstraints bits
+
+  /// Linear velocity, m/s (the value set this frame until the next step applies it).
+  Vec3 velocity() const;
+  /// Sets the linear velocity (dynamic bodies; applied at once, or at the next step after a switch).
+  void SetVelocity(Vec3 metresPerSecond);
+  /// Angular velocity, radians/s about world axes.
+  Vec3 angularVelocity() const;
+  void SetAngularVelocity(Vec3 radiansPerSecond);
+
+  /// The body's world position (its node's), metres.
+  Vec3 position() const;
+  Quat rotation() const;
+  /// Moves the body (and its node) to a world position now.
+  void MovePosition(Vec3 worldPosition);
+  void MoveRotation(Quat worldRotation);
+
+  /// Adds a force through the body's centre (its node's origin).
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  /// AddForce with the vector in the node's local axes.
+  void AddRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
+  /// Adds a force at a world point: it pushes and turns the body.
+  void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
+  /// Adds a torque about world axes (N·m for Force; radians/s² for Acceleration, and so on).
+  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+  void AddRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
+  /// An explosion of `force` at `position`: applied at the point of the body's colliders nearest to the
+  /// centre, pointing away from the centre lowered by `upwardsModifier` metres, falling off linearly to
+  /// zero at `radius` (radius 0: full force at any distance); nothing beyond the radius.
+  void AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+
+  /// True while the world has put the body to sleep (resting).
+  bool IsSleeping() const;
+  void Sleep();
+  void WakeUp();
+  /// True while the body takes part in the world.
+  bool isRegistered() const { return link_.entry != nullptr; }
+
+  void OnEnable() final;
+  void OnDisable() final;
+  ~RigidBody() override;
+  RigidBody() = default;
+  RigidBody(const RigidBody&) = default;
+
+ private:
+  friend class PhysicsWorld;
+  // Forces and velocity changes waiting for the next step (world axes).
+  struct Pending {
+    Vec3 force, acceleration, impulse, velocityChange;
+    Vec3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
+    std::optional<Vec3> velocity, angularVelocity;
+    bool any = false;
+  };
+  Pending pending_;
+  detail::PhysicsLink<detail::BodyEntry> link_;
+};
+
+}  // namespace engine

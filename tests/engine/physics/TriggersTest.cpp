@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// A trigger box (2 m) at the origin and a kinematic ball (radius 0.5) that the test moves along x.
+class Triggers : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    zone_ = Box("zone", {0, 0, 0}, {2, 2, 2});
+    zone_->isTrigger = true;
+    Record(&zone_->node(), "zone");
+    ball_ = Sphere("ball", {-3, 0, 0}, 0.5f);
+    ball_->node().AddComponent<RigidBody>()->isKinematic = true;
+    Record(&ball_->node(), "ball");
+  }
+  // Puts the ball at x and runs one physics step.
+  Lines StepAt(float x) {
+    ball_->node().transform.localPosition = {x, 0, 0};
+    Frames(1);
+    return Take();
+  }
+  BoxCollider* zone_ = nullptr;
+  SphereCollider* ball_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Triggers, BeginStayAndEndFollowTheOverlapStepByStep) {
+  struct Step {
+    float x;
+    Lines expected;
+  };
+  const Step steps[] = {
+      {-3, {}},
+      {-1.2f, {"zone:begin:ball", "ball:begin:zone"}},
+      {0, {"zone:stay:ball", "ball:stay:zone"}},
+      {1.2f, {"zone:stay:ball", "ball:stay:zone"}},
+      {2, {"zone:end:ball", "ball:end:zone"}},
+      {3, {}},
+      {0, {"zone:begin:ball", "ball:begin:zone"}},
+  };
+  for (const Step& s : steps) EXPECT_EQ(StepAt(s.x), s.expected) << "ball at x " << s.x;
+}
+
+TEST_F(Triggers, AColliderDisabledWhileInsideEndsItsPairAtOnce) {
+  StepAt(0);
+  ball_->SetEnabled(false);
+  // The end reaches both sides at once (the ball's node is still active).
+  EXPECT_EQ(Take(), (Lines{"zone:end:ball", "ball:end:zone"}));
+  EXPECT_EQ(StepAt(0), Lines{});
+  EXPECT_EQ(StepAt(0.1f), Lines{});
+  ball_->SetEnabled(true);
+  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
+}
+
+TEST_F(Triggers, ANodeSwitchedOffOrDestroyedInsideEndsItsPairForTheOtherSide) {
+  StepAt(0);
+  ball_->node().SetActive(false);
+  EXPECT_EQ(Take(), Lines{"zone:end:ball"});  // the switched-off side hears nothing
+  ball_->node().SetActive(true);
+  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
+  Destroy(&ball_->node());
+  Frames(1);  // destroyed at the end of the frame
+  EXPECT_EQ(Take(), (Lines{"zone:stay:ball", "ball:stay:zone", "zone:end:ball"}));
+  Frames(2);
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_EQ(world().pairCount(), 0u);
+}
+
+TEST_F(Triggers, ACallbackThatDestroysTheOtherColliderIsSafe) {
+  auto* zone = zone_->node().GetComponent<physics_test::Recorder>();
+  zone->onBegin = [this](Collider& other) { host().DestroyNow(&other.node()); };
+  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "zone:end:ball"}));
+  Frames(1);
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_EQ(world().colliderCount(), 1u);
+}
+
+TEST_F(Triggers, StaticGeometryNeverTriggersButMoversAndBodiesDo) {
+  Box("crate", {0, 0, 0.8f}, {0.4f, 0.4f, 0.4f});  // static, inside the zone: no events
+  Node* walker = Place("walker", {5, 0, 0});
+  walker->AddComponent<CapsuleMover>();
+  Record(walker, "walker");
+  EXPECT_EQ(StepAt(-3), Lines{});
+  walker->GetComponent<CapsuleMover>()->Move({-5, 0, 0});
+  EXPECT_EQ(StepAt(-3), (Lines{"zone:begin:walker", "walker:begin:zone"}));
+}
+
+TEST_F(Triggers, LayerMatrixAndIgnoredPairsKeepTriggersQuiet) {
+  ball_->node().layer = 3;
+  zone_->node().layer = 4;
+  Physics::SetLayerCollision(3, 4, false);
+  EXPECT_FALSE(Physics::LayerCollision(4, 3));
+  EXPECT_EQ(StepAt(0), Lines{});
+  Physics::SetLayerCollision(3, 4, true);
+  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
+  Physics::IgnoreCollision(zone_, ball_);
+  EXPECT_TRUE(Physics::IsIgnoringCollision(ball_, zone_));
+  EXPECT_EQ(StepAt(0), (Lines{"zone:end:ball", "ball:end:zone"}));
+  EXPECT_EQ(StepAt(0), Lines{});
+}
+
+TEST_F(Triggers, EventsReachTheRigidBodysNodeForChildColliders) {
+  Node* body = Place("body", {-3, 3, 0});
+  body->AddComponent<RigidBody>()->isKinematic = true;
+  Record(body, "body");
+  Node* hand = Make("hand", body);
+  hand->AddComponent<SphereCollider>()->radius = 0.3f;
+  Record(hand, "hand");
+  body->transform.localPosition = {0, 0, 0};
+  EXPECT_EQ(StepAt(-3),
+            (Lines{"zone:begin:hand", "hand:begin:zone", "body:begin:zone"}));
+}
+
+TEST(ContactEvents, AFallingBallReportsOneContactBeginWithItsNormal) {
+  auto host = std::make_unique<Engine>(physics_test::OneStepPerFrame());
+  std::vector<std::string> journal;
+  Node* ground = host->CreateNode("ground");
+  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->AddComponent<BoxCollider>()->size = {10, 1, 10};
+  auto* groundLog = ground->AddComponent<physics_test::Recorder>();
+  groundLog->journal = &journal;
+  groundLog->label = "ground";
+  Node* ball = host->CreateNode("ball");
+  ball->transform.localPosition = {0, 2, 0};
+  ball->AddComponent<SphereCollider>();
+  ball->AddComponent<RigidBody>();
+  auto* ballLog = ball->AddComponent<physics_test::Recorder>();
+  ballLog->journal = &journal;
+  ballLog->label = "ball";
+  host->RunFrames(120);
+  EXPECT_EQ(journal, (std::vector<std::string>{"ground:contact:ball", "ball:contact:ground"}));
+  ASSERT_EQ(ballLog->contacts.size(), 1u);
+  const Contact& c = ballLog->contacts[0];
+  EXPECT_NEAR(c.normal.y, 1.0f, 1e-3f);
+  EXPECT_GT(c.relativeVelocity.y, 4.0f);  // the ground comes up at the ball
+  EXPECT_GT(c.impulse.y, 0.0f);
+  EXPECT_NEAR(c.point.y, 0.0f, 0.05f);
+  EXPECT_EQ(c.node, ground);
+  EXPECT_NEAR(groundLog->contacts[0].normal.y, -1.0f, 1e-3f);
+  EXPECT_NEAR(ball->transform.position().y, 0.5f, 0.02f);
+}
