@@ -1,0 +1,9 @@
+#include "player/CrossHairAnimator.h"
+
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/UiRect.h"
+
+void CrossHairAnimator::OnStopAnimation() {
+  if (engine::UiRect* rect = rectTransform.Get()) rect->transform().localScale = engine::Vec3{1, 1, 0};
+  if (engine::TweenAnimation* pulse = crosshairAnimation.Get()) pulse->Pause();
+}
