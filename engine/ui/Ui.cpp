@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/rendering/GraphicsSystem.h"
 #include "engine/ui/PointerTrigger.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGroup.h"
@@ -33,13 +34,15 @@ void CollectEndingWith(Node& node, std::string_view path, std::vector<Node*>& ou
 
 }  // namespace
 
+// The interface lays out on the same screen the cameras project to.
 Vec2 Ui::screenSize() {
-  Engine* host = Engine::TryCurrent();
-  return host ? host->System<UiSettings>().screenSize : Vec2{1920, 1080};
+  if (!Engine::TryCurrent()) return Vec2{1920, 1080};
+  return Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 void Ui::SetScreenSize(Vec2 pixels) {
-  if (Engine* host = Engine::TryCurrent()) host->System<UiSettings>().screenSize = pixels;
+  if (!Engine::TryCurrent()) return;
+  Screen::SetResolution(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
 }
 
 Node* Ui::FindByPath(std::string_view path) {

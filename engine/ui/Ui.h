@@ -15,12 +15,11 @@ namespace engine {
 class UiSettings : public EngineSystem {
  public:
   explicit UiSettings(Engine&) {}
-  Vec2 screenSize{1920, 1080};  ///< pixels
   int64_t layoutRebuilds = 0;   ///< forced layout rebuilds so far
 };
 
 struct Ui {
-  /// Screen size in pixels (1920 x 1080 unless set; also without a running host).
+  /// Screen size in pixels: the host's screen (1920 x 1080 unless set; also without a running host).
   static Vec2 screenSize();
   static void SetScreenSize(Vec2 pixels);
 
