@@ -1,0 +1,196 @@
+// The environment scenes of the campaign levels ("Desert01", "BeachSide", "City", "OilExtraction"),
+// built by one builder: the in-level HUD with its panels, labels and images, the level manager with
+// one level object per campaign level that the level details send to the scene, the effect pool, the
+// player rig and its placer. Also the pooled effect templates the weapons and the player side use.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/StartupScene.h"
+#include "core/ObjectPool.h"
+#include "core/PlayerDataController.h"
+#include "core/SelfDeactivator.h"
+#include "engine/Assets.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiCanvas.h"
+#include "levels/HudMenuManager.h"
+#include "levels/Level.h"
+#include "levels/LevelsManager.h"
+#include "levels/ZRLevelDetails.h"
+#include "player/PlayerCreator.h"
+
+namespace {
+
+using engine::Node;
+using engine::Scene;
+using engine::Vec3;
+
+/// The pooled effects: name and copies made when the pool starts.
+struct PooledEffect {
+  const char* name;
+  int buffered;
+};
+constexpr PooledEffect kPooledEffects[] = {
+    {"BulletHitWater", 3}, {"BulletHitMetal", 5},  {"PlayerBloodFX", 3},
+    {"BulletHitGround", 5}, {"Impact_Water", 3}, {"FallDownParticle", 2},
+};
+constexpr float kEffectSeconds = 1.0f;  // an impact effect plays this long, then goes back to the pool
+constexpr int kPlayerLayer = 11;
+
+void BuildPooledEffect(Node& root) {
+  auto* deactivator = root.AddComponent<SelfDeactivator>();
+  deactivator->timeToDecative = kEffectSeconds;
+  deactivator->isPoolObject = true;
+}
+
+struct EffectTemplates {
+  EffectTemplates() {
+    for (const PooledEffect& effect : kPooledEffects) content::TemplateBuilder(effect.name, &BuildPooledEffect);
+  }
+};
+const EffectTemplates effectTemplates;
+
+Node* Panel(Scene& scene, Node& parent, std::string name, bool shown = false) {
+  Node* n = scene.CreateNode(std::move(name), &parent);
+  n->SetActive(shown);
+  return n;
+}
+
+engine::Label* Text(Scene& scene, Node& parent, std::string name) {
+  return scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Label>();
+}
+
+HudMenuManager* BuildHud(Scene& scene) {
+  Node* root = scene.CreateNode("HUD");
+  root->AddComponent<engine::UiCanvas>();
+  auto* music = root->AddComponent<engine::AudioSource>();
+  music->playOnEnable = false;
+  music->loop = true;
+  auto* hud = root->AddComponent<HudMenuManager>();
+  hud->playerDataTemplate = engine::Assets::Template(content::kPlayerDataTemplate);
+
+  hud->gameOverMenu = Panel(scene, *root, "GameOverMenu");
+  hud->rewardMenu = Panel(scene, *root, "RewardMenu");
+  hud->pauseGame = Panel(scene, *root, "PauseMenu");
+  hud->reviveMenu = Panel(scene, *root, "ReviveMenu");
+  hud->loading = Panel(scene, *root, "Loading");
+  Node* tempLoading = Panel(scene, *root, "TempLoading");
+  // The HUD shows the overlay as the level loads; it goes once play has started.
+  tempLoading->AddComponent<SelfDeactivator>()->timeToDecative = HudMenuManager::kStartDelay;
+  hud->tempLoading = tempLoading;
+  hud->missionInfoPanel = Panel(scene, *root, "MissionInfoPanel");
+  hud->outOfAmmoDialouge = Panel(scene, *root, "OutOfAmmoDialog");
+  hud->noVideoPopup = Panel(scene, *root, "NoVideoPopup");
+  hud->HeadShortObj = Panel(scene, *root, "HeadShot");
+  hud->Radar = Panel(scene, *root, "Radar");
+
+  Node* controls = Panel(scene, *root, "Controls", true);
+  Node* pause = Panel(scene, *controls, "PauseButton", true);
+  pause->AddComponent<engine::Button>()->AddBinding(root, "PauseGame");
+  hud->pauseBtn = pause;
+  hud->fireBtn = Panel(scene, *controls, "FireButton", true);
+  hud->zoomBtn = Panel(scene, *controls, "ZoomButton", true);
+  hud->changeGunBtn = Panel(scene, *controls, "ChangeGunButton");
+  hud->Croshair = Panel(scene, *controls, "Crosshair", true);
+  hud->bullets = Panel(scene, *controls, "Bullets", true);
+
+  Node* thermal = Panel(scene, *controls, "ThermalButton", true);
+  hud->thermalViewButton = thermal->AddComponent<engine::Image>();
+  thermal->AddComponent<engine::Button>()->AddBinding(root, "ActivateThermalView");
+  auto* energy = scene.CreateNode("ThermalEnergy", thermal)->AddComponent<engine::Image>();
+  energy->type = engine::ImageType::Filled;
+  hud->thermalSlideImage = energy;
+  hud->thermalDecreaseRatio = 0.002f;  // 450 frames, 7.5 s at 60 frames per second
+
+  hud->NotificationText = Text(scene, *root, "NotificationText");
+  hud->textWave = Text(scene, *root, "WaveText");
+  hud->killCountText = Text(scene, *root, "KillCountText");
+  hud->MissionStatmentText = Text(scene, *hud->missionInfoPanel, "MissionStatement");
+  hud->ReasonToFailText = Text(scene, *hud->gameOverMenu, "ReasonToFail");
+  hud->outOfAmmoText = Text(scene, *hud->outOfAmmoDialouge, "OutOfAmmoText");
+  hud->ReasonToFailTime = "Time is up!";
+  hud->ReasonToOutOfAmmo = "Out of ammunition!";
+  hud->HostageRescue_text = "Rescue the hostage!";
+  hud->Sucide_Bomber_Detected = "Suicide bomber detected!";
+  hud->Wavetext = "Enemies incoming!";
+  return hud;
+}
+
+// A level's spawn pose and look-at point, generated from its number: levels stand along a ring
+// around the scene's centre, facing inward.
+void BuildLevel(Scene& scene, Node& parent, int levelNumber, Level& level) {
+  const float angle = static_cast<float>(levelNumber) * 37.0f;
+  const engine::Quat facing = engine::Quat::Euler(0, angle, 0);
+  const Vec3 position = facing * Vec3(0, 0, -40) + Vec3(0, static_cast<float>(levelNumber % 3), 0);
+  Node* spawn = scene.CreateNode("PlayerSpawnPoint", &parent);
+  spawn->transform.SetPositionAndRotation(position, facing);
+  Node* lookAt = scene.CreateNode("PlayerLookAt", &parent);
+  lookAt->transform.SetPosition(position + facing * Vec3(0, 0, 25));
+  level.playerSpwanPoint = spawn;
+  level.playerLookAtPosition = lookAt;
+  level.arrowsDisabled = levelNumber < 3;
+  level.airstrikeDisabled = levelNumber < 5;
+  level.rpgDisabled = levelNumber < 7;
+}
+
+void BuildLevelsManager(Scene& scene, LEVEL_ENV env) {
+  Node* root = scene.CreateNode("LevelsManager");
+  auto* manager = root->AddComponent<LevelsManager>();
+  // The level objects of this scene are the campaign levels whose details name it.
+  const Node* holder = engine::Assets::Template(content::kPlayerDataTemplate);
+  const auto* controller = holder ? holder->GetComponent<PlayerDataController>() : nullptr;
+  if (!controller) return;
+  const auto& details = controller->levelDetails;
+  for (size_t i = 0; i < details.size(); ++i) {
+    if (details[i].levelEnv != env) continue;
+    const int number = static_cast<int>(i) + 1;
+    Node* levelNode = scene.CreateNode("Level_" + std::to_string(number), root);
+    auto* level = levelNode->AddComponent<Level>();
+    BuildLevel(scene, *levelNode, number, *level);
+    levelNode->SetActive(false);
+    manager->Levels.resize(std::max(manager->Levels.size(), i + 1));
+    manager->Levels[i] = level;
+  }
+}
+
+void BuildPool(Scene& scene) {
+  auto* pool = scene.CreateNode("ObjectPool")->AddComponent<ObjectPool>();
+  for (const PooledEffect& effect : kPooledEffects) {
+    pool->objectTemplates.emplace_back(engine::Assets::Template(effect.name));
+    pool->amountToBuffer.push_back(effect.buffered);
+  }
+}
+
+void BuildPlayer(Scene& scene) {
+  Node* rig = scene.CreateNode("Player");
+  rig->tag = "Player";
+  rig->layer = kPlayerLayer;
+  rig->SetActive(false);  // the placer switches it on at the level's spawn point
+  scene.CreateNode("PlayerCreator")->AddComponent<PlayerCreator>()->selectablePlayer = rig;
+}
+
+void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
+  BuildHud(scene);
+  BuildLevelsManager(scene, env);
+  BuildPool(scene);
+  BuildPlayer(scene);
+}
+
+template <LEVEL_ENV Env>
+void Build(Scene& scene) {
+  BuildCampaignScene(scene, Env);
+}
+
+const content::SceneBuilder desert{"Desert01", &Build<LEVEL_ENV::Desert01>};
+const content::SceneBuilder beach{"BeachSide", &Build<LEVEL_ENV::BeachSide>};
+const content::SceneBuilder city{"City", &Build<LEVEL_ENV::City>};
+const content::SceneBuilder oil{"OilExtraction", &Build<LEVEL_ENV::OilExtraction>};
+
+}  // namespace
