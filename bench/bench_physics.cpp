@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,25 +22,16 @@ namespace {
 
 using namespace engine;
 
-// A small fixed generator so both paths see the same rays run after run.
-struct Lcg {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  float Next(float lo, float hi) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return lo + (hi - lo) * static_cast<float>((state >> 40) & 0xFFFFFF) / float(0xFFFFFF);
-  }
-};
-
 void BuildField(Engine& host, int count) {
-  Lcg rng;
+  Random::Seed(1);
   for (int i = 0; i < count; ++i) {
     Node* n = host.CreateNode("obstacle");
-    n->transform.localPosition = {rng.Next(-100, 100), rng.Next(0, 10), rng.Next(-100, 100)};
-    n->transform.SetEulerAngles({0, rng.Next(0, 360), 0});
+    n->transform.localPosition = {Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)};
+    n->transform.SetEulerAngles({0, Random::Float(0, 360), 0});
     if (i % 2 == 0) {
-      n->AddComponent<BoxCollider>()->size = {rng.Next(1, 4), rng.Next(1, 4), rng.Next(1, 4)};
+      n->AddComponent<BoxCollider>()->size = {Random::Float(1, 4), Random::Float(1, 4), Random::Float(1, 4)};
     } else {
-      n->AddComponent<SphereCollider>()->radius = rng.Next(0.5f, 2);
+      n->AddComponent<SphereCollider>()->radius = Random::Float(0.5f, 2);
     }
     n->layer = i % 4;
   }
@@ -48,11 +40,10 @@ void BuildField(Engine& host, int count) {
 struct RaySet {
   std::vector<Vec3> origins, directions;
   explicit RaySet(int n) {
-    Lcg rng;
-    rng.state = 12345;
+    Random::Seed(12345);
     for (int i = 0; i < n; ++i) {
-      origins.push_back({rng.Next(-100, 100), rng.Next(0, 10), rng.Next(-100, 100)});
-      directions.push_back(Vec3{rng.Next(-1, 1), rng.Next(-0.2f, 0.2f), rng.Next(-1, 1)}.Normalized());
+      origins.push_back({Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)});
+      directions.push_back(Vec3{Random::Float(-1, 1), Random::Float(-0.2f, 0.2f), Random::Float(-1, 1)}.Normalized());
     }
   }
 };
@@ -105,10 +96,10 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
   ground->transform.localPosition = {0, -0.5f, 0};
   ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
   BuildField(*host, 1000);
-  Lcg rng;
+  Random::Seed(1);
   for (int i = 0; i < 200; ++i) {
     Node* n = host->CreateNode("crate");
-    n->transform.localPosition = {rng.Next(-20, 20), rng.Next(5, 40), rng.Next(-20, 20)};
+    n->transform.localPosition = {Random::Float(-20, 20), Random::Float(5, 40), Random::Float(-20, 20)};
     n->AddComponent<BoxCollider>();
     n->AddComponent<RigidBody>();
   }

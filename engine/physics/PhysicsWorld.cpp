@@ -200,6 +200,7 @@ struct PhysicsWorld::Impl {
           hull->setMargin(0);
           e.shape = std::move(hull);
         } else {
+          static_assert(sizeof(Vec3) == 3 * sizeof(float), "the library reads vertices as packed floats");
           e.meshKeep = mesh;
           e.meshData = std::make_unique<btTriangleIndexVertexArray>(
               static_cast<int>(mesh->triangleCount()), const_cast<int*>(mesh->indices.data()), 3 * int(sizeof(int)),

@@ -1,0 +1,235 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+const Vec3 kSnapExtents{2, 4, 2};
+
+struct MeshFree {
+  void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct QueryFree {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+
+// Detour reads and writes points as three floats.
+struct Pt {
+  float v[3];
+  explicit Pt(Vec3 p) : v{p.x, p.y, p.z} {}
+  Vec3 vec() const { return {v[0], v[1], v[2]}; }
+};
+
+}  // namespace
+
+float NavPath::Length() const {
+  float d = 0;
+  for (size_t i = 1; i < corners.size(); ++i) d += Vec3::Distance(corners[i - 1], corners[i]);
+  return d;
+}
+
+struct NavigationSystem::Impl {
+  explicit Impl(Engine& e) : engine(e) {
+    filter.setIncludeFlags(0xffff);
+    filter.setExcludeFlags(0);
+  }
+  Engine& engine;
+  std::unique_ptr<dtNavMesh, MeshFree> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryFree> query;
+  dtQueryFilter filter;
+  std::vector<BakedLink> links;
+  std::vector<NavAgent*> agents;  // enable order
+  int polygons = 0;
+};
+
+// Created on first use (often by the first agent waking in a loaded scene): bake what is loaded now.
+NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { Bake(); }
+
+NavigationSystem::~NavigationSystem() {
+  for (NavAgent* a : impl_->agents) a->system_ = nullptr;
+}
+
+NavigationSystem& NavigationSystem::Current() { return Engine::Current().System<NavigationSystem>(); }
+
+void NavigationSystem::SceneLoaded(Scene&) { Bake(); }
+
+bool NavigationSystem::Bake() {
+  Impl& w = *impl_;
+  ++generation_;
+  w.query.reset();
+  w.mesh.reset();
+  w.links.clear();
+  w.polygons = 0;
+  NavGeometry geometry = NavGeometry::FromScenes(w.engine);
+  if (geometry.triangles.empty()) return false;
+  w.mesh.reset(BuildNavMesh(geometry, settings));
+  if (!w.mesh) {
+    Log::Error("Navigation bake found nothing to walk on among ", geometry.triangleCount(), " triangles");
+    return false;
+  }
+  w.query.reset(dtAllocNavMeshQuery());
+  if (!w.query || dtStatusFailed(w.query->init(w.mesh.get(), 4096))) {
+    Log::Error("Navigation bake: the path search could not be set up");
+    w.query.reset();
+    w.mesh.reset();
+    return false;
+  }
+  w.links = std::move(geometry.links);
+  const dtNavMesh& m = *w.mesh;
+  for (int i = 0; i < m.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = m.getTile(i);
+    if (tile && tile->header) w.polygons += tile->header->polyCount - tile->header->offMeshConCount;
+  }
+  return true;
+}
+
+bool NavigationSystem::hasMesh() const { return impl_->query != nullptr; }
+int NavigationSystem::polygonCount() const { return impl_->polygons; }
+int NavigationSystem::linkCount() const { return static_cast<int>(impl_->links.size()); }
+
+void NavigationSystem::AfterFrame() {
+  float dt = static_cast<float>(impl_->engine.clock().deltaTime);
+  // Agents only move themselves here; no game code runs, so the list cannot change under the loop.
+  for (NavAgent* a : impl_->agents) a->Advance(dt);
+}
+
+void NavigationSystem::AddAgent(NavAgent& agent) {
+  if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end()) {
+    impl_->agents.push_back(&agent);
+  }
+}
+
+void NavigationSystem::RemoveAgent(NavAgent& agent) { std::erase(impl_->agents, &agent); }
+
+uint64_t NavigationSystem::NearestPoly(Vec3 position, Vec3 extents, Vec3* onMesh) const {
+  const Impl& w = *impl_;
+  if (!w.query) return 0;
+  dtPolyRef ref = 0;
+  Pt center(position), half(extents), point(position);
+  if (dtStatusFailed(w.query->findNearestPoly(center.v, half.v, &w.filter, &ref, point.v))) return 0;
+  if (ref && onMesh) *onMesh = point.vec();
+  return ref;
+}
+
+bool NavigationSystem::SamplePosition(Vec3 position, float maxDistance, NavHit& out) const {
+  out = {};
+  if (!(maxDistance > 0)) return false;
+  Vec3 point;
+  if (!NearestPoly(position, Vec3::One() * maxDistance, &point)) return false;
+  float d = Vec3::Distance(point, position);
+  if (d > maxDistance) return false;
+  out = {point, d, true};
+  return true;
+}
+
+bool NavigationSystem::Plan(uint64_t startPoly, Vec3 start, Vec3 end, std::vector<NavCorner>& corners,
+                            bool& partial) const {
+  const Impl& w = *impl_;
+  corners.clear();
+  partial = false;
+  if (!w.query || !startPoly) return false;
+  Vec3 target;
+  dtPolyRef endPoly = static_cast<dtPolyRef>(NearestPoly(end, kSnapExtents, &target));
+  if (!endPoly) return false;
+  dtPolyRef polys[kMaxPathPolys];
+  int count = 0;
+  Pt from(start);
+  dtStatus status = w.query->findPath(static_cast<dtPolyRef>(startPoly), endPoly, from.v, Pt(target).v, &w.filter,
+                                      polys, &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) return false;
+  if (polys[count - 1] != endPoly) {
+    // Unreachable: walk to the reachable point nearest the destination.
+    partial = true;
+    Pt closest(target);
+    w.query->closestPointOnPoly(polys[count - 1], Pt(target).v, closest.v, nullptr);
+    target = closest.vec();
+  }
+  float points[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef refs[kMaxCorners];
+  int n = 0;
+  if (dtStatusFailed(w.query->findStraightPath(from.v, Pt(target).v, polys, count, points, flags, refs, &n,
+                                               kMaxCorners, 0)) ||
+      n == 0) {
+    return false;
+  }
+  corners.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    NavCorner c;
+    c.position = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+    c.poly = refs[i];
+    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      if (const dtOffMeshConnection* con = w.mesh->getOffMeshConnectionByRef(refs[i])) {
+        c.linkStart = true;
+        c.link = static_cast<int>(con->userId);
+      }
+    }
+    corners.push_back(c);
+  }
+  return true;
+}
+
+bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, NavPath& out) const {
+  out = {};
+  Vec3 start;
+  uint64_t poly = NearestPoly(from, kSnapExtents, &start);
+  std::vector<NavCorner> corners;
+  bool partial = false;
+  if (!poly || !Plan(poly, start, to, corners, partial)) return false;
+  for (const NavCorner& c : corners) out.corners.push_back(c.position);
+  out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return true;
+}
+
+uint64_t NavigationSystem::MoveAlongSurface(uint64_t poly, Vec3 from, Vec3 to, Vec3& result) const {
+  const Impl& w = *impl_;
+  if (!w.query || !poly) return 0;
+  dtPolyRef visited[16];
+  int n = 0;
+  Pt out(from);
+  if (dtStatusFailed(w.query->moveAlongSurface(static_cast<dtPolyRef>(poly), Pt(from).v, Pt(to).v, &w.filter, out.v,
+                                               visited, &n, 16)) ||
+      n == 0) {
+    return 0;
+  }
+  float h = out.v[1];
+  if (dtStatusSucceed(w.query->getPolyHeight(visited[n - 1], out.v, &h))) out.v[1] = h;
+  result = out.vec();
+  return visited[n - 1];
+}
+
+bool NavigationSystem::ValidPoly(uint64_t poly) const {
+  return impl_->mesh && impl_->mesh->isValidPolyRef(static_cast<dtPolyRef>(poly));
+}
+
+NavLinkData NavigationSystem::LinkData(int index, Vec3 start, Vec3 end) const {
+  NavLinkData d;
+  d.start = start;
+  d.end = end;
+  d.valid = true;
+  if (index >= 0 && index < static_cast<int>(impl_->links.size())) d.owner = impl_->links[static_cast<size_t>(index)].owner.Get();
+  return d;
+}
+
+bool Navigation::SamplePosition(Vec3 position, float maxDistance, NavHit& out) {
+  return NavigationSystem::Current().SamplePosition(position, maxDistance, out);
+}
+
+bool Navigation::CalculatePath(Vec3 from, Vec3 to, NavPath& out) {
+  return NavigationSystem::Current().CalculatePath(from, to, out);
+}
+
+bool Navigation::Bake() { return NavigationSystem::Current().Bake(); }
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavStatic.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/BoxCollider.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+// A 30 x 30 floor (top at y = 0) marked as navigation geometry, in `scene`.
+Node* Ground(Scene& scene, float size = 30) {
+  Node* ground = scene.CreateNode("ground");
+  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->AddComponent<BoxCollider>()->size = {size, 1, size};
+  ground->AddComponent<NavStatic>();
+  return ground;
+}
+
+class Navigating : public EngineTest {
+ protected:
+  NavigationSystem& nav() { return host().System<NavigationSystem>(); }
+
+  // A walkable box whose top is at y = 0.
+  Node* Floor(const std::string& name, Vec3 centre, Vec3 size) {
+    Node* n = Make(name);
+    n->transform.localPosition = centre - Vec3{0, size.y / 2, 0};
+    n->AddComponent<BoxCollider>()->size = size;
+    n->AddComponent<NavStatic>();
+    return n;
+  }
+  // A block standing on the floor, marked by its collider's own flag.
+  Node* Block(const std::string& name, Vec3 at, Vec3 size) {
+    Node* n = Make(name);
+    n->transform.localPosition = at + Vec3{0, size.y / 2, 0};
+    auto* box = n->AddComponent<BoxCollider>();
+    box->size = size;
+    box->navigationStatic = true;
+    return n;
+  }
+  NavAgent* Agent(Vec3 at) {
+    Node* n = Make("agent");
+    n->transform.localPosition = at;
+    return n->AddComponent<NavAgent>();
+  }
+  // A 30 x 30 floor with a 4 x 4 block in the middle.
+  void BuildYard() {
+    Floor("ground", {0, 0, 0}, {30, 1, 30});
+    Block("crate", {0, 0, 0}, {4, 2, 4});
+    ASSERT_TRUE(Navigation::Bake());
+  }
+  // Two floors with a 2 m gap between them, joined by a link across the gap.
+  Node* BuildGap() {
+    Floor("west", {-5.5f, 0, 0}, {9, 1, 8});
+    Floor("east", {5.5f, 0, 0}, {9, 1, 8});
+    Node* gap = Make("Gap");
+    auto* link = gap->AddComponent<OffMeshLink>();
+    link->localStart = {-1.6f, 0, 0};
+    link->localEnd = {1.6f, 0, 0};
+    EXPECT_TRUE(Navigation::Bake());
+    return gap;
+  }
+};
+
+}  // namespace
+
+TEST_F(Navigating, AnAgentWalksAroundABoxToItsDestination) {
+  BuildYard();
+  NavAgent* agent = Agent({-8, 0, 0});
+  agent->stoppingDistance = 0.5f;
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->GoTo({8, 0, 0}));
+  EXPECT_FALSE(agent->pathPending());
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_GT(agent->remainingDistance(), 16.0f);  // longer than the straight line
+  float closestToCrate = Infinity;
+  bool done = RunUntil(
+      [&] {
+        Vec3 p = agent->node().transform.position();
+        closestToCrate = std::min(closestToCrate, std::max(std::fabs(p.x), std::fabs(p.z)));
+        return agent->remainingDistance() <= agent->stoppingDistance;
+      },
+      15.0);
+  ASSERT_TRUE(done);
+  EXPECT_GT(closestToCrate, 2.0f);  // it never walked through the crate
+  Seconds(1);  // braking brings it to rest within the stopping distance
+  Vec3 p = agent->node().transform.position();
+  EXPECT_LE(Vec3::Distance(p, {8, 0, 0}), 0.5f + 0.05f);
+  EXPECT_NEAR(p.y, 0.0f, 0.15f);
+  EXPECT_LT(agent->velocity().Magnitude(), 0.05f);
+}
+
+TEST_F(Navigating, AnAgentOnAnOffMeshLinkWaitsUntilTheLinkIsFinished) {
+  Node* gap = BuildGap();
+  EXPECT_EQ(nav().linkCount(), 1);
+  NavAgent* agent = Agent({-6, 0, 0});
+  ASSERT_TRUE(agent->GoTo({6, 0, 0}));
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10.0));
+  NavLinkData link = agent->currentLink();
+  EXPECT_TRUE(link.valid);
+  EXPECT_EQ(link.owner, gap);
+  // The ends as baked: snapped onto the mesh (kept an agent radius from the floor's edge).
+  EXPECT_NEAR(link.start.x, -1.6f, 0.25f);
+  EXPECT_NEAR(link.end.x, 1.6f, 0.25f);
+  EXPECT_GT(link.end.x, 1.5f);
+  Vec3 waiting = agent->node().transform.position();
+  EXPECT_NEAR(waiting.x, link.start.x, 1e-4f);
+
+  Seconds(2);
+  EXPECT_TRUE(agent->isOnOffMeshLink());
+  EXPECT_EQ(agent->node().transform.position(), waiting);
+  // The game moves the node along the link itself; the agent leaves it alone.
+  agent->node().transform.SetPosition({0, 1, 0});
+  Frames(3);
+  EXPECT_EQ(agent->node().transform.position(), (Vec3{0, 1, 0}));
+
+  agent->FinishLink();
+  EXPECT_FALSE(agent->isOnOffMeshLink());
+  EXPECT_NEAR(agent->node().transform.position().x, link.end.x, 1e-4f);
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 10.0));
+  EXPECT_NEAR(agent->node().transform.position().x, 6.0f, 0.1f);
+}
+
+TEST_F(Navigating, FinishLinkOnADisabledAgentDoesNothing) {
+  BuildGap();
+  NavAgent* agent = Agent({-6, 0, 0});
+  agent->GoTo({6, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10.0));
+  agent->SetEnabled(false);
+  Vec3 before = agent->node().transform.position();
+  agent->FinishLink();
+  EXPECT_EQ(agent->node().transform.position(), before);
+  EXPECT_FALSE(agent->isOnOffMeshLink());
+  EXPECT_FALSE(agent->GoTo({6, 0, 0}));
+  EXPECT_TRUE(log_.Contains("GoTo can only be called on an active agent"));
+}
+
+TEST_F(Navigating, ADestinationSetOnALinkIsPlannedOnceTheLinkIsDone) {
+  BuildGap();
+  NavAgent* agent = Agent({-6, 0, 0});
+  agent->GoTo({6, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10.0));
+  ASSERT_TRUE(agent->GoTo({4, 0, 3}));
+  EXPECT_TRUE(agent->pathPending());
+  agent->FinishLink();
+  EXPECT_FALSE(agent->pathPending());
+  ASSERT_TRUE(RunUntil([&] { return agent->hasPath() && agent->remainingDistance() < 0.05f; }, 10.0));
+  EXPECT_NEAR(agent->node().transform.position().z, 3.0f, 0.1f);
+}
+
+TEST_F(Navigating, SamplePositionAndCalculatePathAnswerFromTheMesh) {
+  BuildYard();
+  Floor("island", {40, 0, 0}, {6, 1, 6});
+  ASSERT_TRUE(Navigation::Bake());
+  NavHit hit;
+  ASSERT_TRUE(Navigation::SamplePosition({5, 3, 5}, 4.0f, hit));
+  EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
+  EXPECT_NEAR(hit.distance, 3.0f, 0.15f);
+  EXPECT_FALSE(Navigation::SamplePosition({5, 3, 5}, 1.0f, hit));
+  EXPECT_FALSE(Navigation::SamplePosition({0, 1, 0}, 0.5f, hit));  // on the crate: no mesh near
+  EXPECT_FALSE(Navigation::SamplePosition({100, 0, 100}, 5.0f, hit));
+
+  NavPath path;
+  ASSERT_TRUE(Navigation::CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+  EXPECT_EQ(path.status, NavPathStatus::Complete);
+  EXPECT_GE(path.corners.size(), 3u);
+  EXPECT_GT(path.Length(), 16.0f);
+  ASSERT_TRUE(Navigation::CalculatePath({-8, 0, 0}, {40, 0, 0}, path));
+  EXPECT_EQ(path.status, NavPathStatus::Partial);
+  EXPECT_LT(path.corners.back().x, 15.0f);
+  EXPECT_FALSE(Navigation::CalculatePath({-8, 0, 0}, {100, 0, 100}, path));
+}
+
+TEST_F(Navigating, StoppingWarpingAndClearingThePath) {
+  BuildYard();
+  NavAgent* agent = Agent({-8, 0, -8});
+  agent->GoTo({8, 0, -8});
+  Seconds(1);
+  agent->SetStopped(true);
+  Seconds(1);
+  Vec3 held = agent->node().transform.position();
+  Seconds(1);
+  EXPECT_EQ(agent->node().transform.position(), held);
+  EXPECT_TRUE(agent->hasPath());
+  agent->SetStopped(false);
+  Seconds(1);
+  EXPECT_GT(agent->node().transform.position().x, held.x + 1.0f);
+  EXPECT_NEAR(agent->node().transform.eulerAngles().y, 90.0f, 1.0f);  // facing where it walks
+
+  ASSERT_TRUE(agent->Teleport({6, 0, 8}));  // keeps its destination
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 10.0));
+  EXPECT_NEAR(agent->node().transform.position().z, -8.0f, 0.1f);
+  agent->ClearPath();
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->remainingDistance(), 0.0f);
+  EXPECT_FALSE(agent->GoTo({100, 0, 100}));  // no mesh there
+  EXPECT_FALSE(agent->Warp({100, 0, 100}));
+}
+
+TEST_F(Navigating, AgentsFollowNodesMovedByTheGame) {
+  BuildYard();
+  NavAgent* agent = Agent({-8, 0, 8});
+  agent->baseOffset = 0.5f;
+  Frames(1);
+  EXPECT_NEAR(agent->node().transform.position().y, 0.5f, 0.15f);
+  agent->node().transform.SetPosition({8, 0.5f, 8});
+  Frames(1);
+  ASSERT_TRUE(agent->GoTo({8, 0, 4}));
+  EXPECT_NEAR(agent->remainingDistance(), 4.0f, 0.2f);
+}
+
+TEST(NavigationBake, AScenesMeshIsBakedBeforeItsAgentsWake) {
+  SceneRegistry::Register("NavigationBakeTestScene", [](Scene& s) {
+    Ground(s, 20);
+    Node* enemy = s.CreateNode("enemy");
+    enemy->transform.localPosition = {3, 0.3f, 3};
+    enemy->AddComponent<NavAgent>();
+    Node* inactive = s.CreateNode("inactive floor");
+    inactive->transform.localPosition = {50, -0.5f, 0};
+    inactive->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    inactive->AddComponent<NavStatic>();
+    inactive->SetActive(false);
+  });
+  Engine host;
+  host.LoadSceneNow("NavigationBakeTestScene");
+  auto& nav = host.System<NavigationSystem>();
+  EXPECT_TRUE(nav.hasMesh());
+  auto* agent = host.FindNode("enemy")->GetComponent<NavAgent>();
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_NEAR(agent->node().transform.position().y, 0.0f, 0.15f);
+  NavHit hit;
+  EXPECT_FALSE(nav.SamplePosition({50, 0, 0}, 2.0f, hit));  // switched-off geometry is not baked
+}
+
+TEST(NavigationBake, TheSameWalkGivesTheSamePositionsRunAfterRun) {
+  auto walk = [] {
+    Engine host;
+    Ground(host.ActiveScene());
+    Node* crate = host.CreateNode("crate");
+    crate->transform.localPosition = {0, 1, 0};
+    crate->AddComponent<BoxCollider>()->size = {4, 2, 4};
+    crate->GetComponent<BoxCollider>()->navigationStatic = true;
+    Navigation::Bake();
+    Node* n = host.CreateNode("agent");
+    n->transform.localPosition = {-8, 0, 0.3f};
+    auto* agent = n->AddComponent<NavAgent>();
+    agent->GoTo({8, 0, -0.2f});
+    host.RunFrames(150);
+    return n->transform.position();
+  };
+  Vec3 first = walk();
+  Vec3 second = walk();
+  EXPECT_EQ(first.x, second.x);
+  EXPECT_EQ(first.z, second.z);
+}
