@@ -23,7 +23,8 @@ void Bounds::Encapsulate(Vec3 p) { *this = FromMinMax(Vec3::Min(min(), p), Vec3:
 Bounds Bounds::FromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
 
 Collider::~Collider() {
-  if (link_.world) link_.world->RemoveCollider(*this);
+  // Normally gone already (OnDisable); a collider half destroyed must not reach game callbacks.
+  if (link_.world) link_.world->RemoveCollider(*this, false);
 }
 
 RigidBody* Collider::attachedRigidBody() const {

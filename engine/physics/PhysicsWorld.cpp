@@ -647,7 +647,7 @@ struct PhysicsWorld::Impl {
   }
 
   // A pair ends when one of its colliders leaves the world: the sides that had Begin hear of it now.
-  void EndPairsOf(const ColliderEntry& e) {
+  void EndPairsOf(const ColliderEntry& e, bool announce) {
     std::vector<Event> ends;
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->first.first != e.serial && it->first.second != e.serial) {
@@ -659,7 +659,7 @@ struct PhysicsWorld::Impl {
       }
       it = pairs.erase(it);
     }
-    if (!suppressEvents) Dispatch(ends);
+    if (announce && !suppressEvents) Dispatch(ends);
   }
 
   static bool Live(Collider* c) { return c && c->link_.entry; }
@@ -1174,7 +1174,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   w.fresh.emplace_back(&c);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c, bool announce) {
   ColliderEntry* e = c.link_.entry;
   if (!e) return;
   Impl& w = *impl_;
@@ -1188,7 +1188,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
       break;
     }
   }
-  w.EndPairsOf(*e);
+  w.EndPairsOf(*e, announce);
 }
 
 void PhysicsWorld::AddBody(RigidBody& rb) {

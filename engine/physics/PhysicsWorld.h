@@ -46,7 +46,8 @@ class PhysicsWorld : public EngineSystem {
 
   // Registration (components call these from OnEnable / OnDisable).
   void AddCollider(Collider& collider);
-  void RemoveCollider(Collider& collider);
+  /// `announce`: the other side of its trigger pairs hears OnTriggerEnd (not from a destructor).
+  void RemoveCollider(Collider& collider, bool announce = true);
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);
 
