@@ -36,7 +36,7 @@ class EngineSystem {
   virtual void Animate() {}                     ///< animation evaluation and the IK pass
   virtual void AfterLateFrame() {}              ///< after OnLateFrame: cameras, drawing
   virtual void EndFrame() {}                    ///< after deferred destroys
-  virtual void SceneLoaded(Scene&) {}           ///< a scene has been built and woken
+  virtual void SceneLoaded(Scene&) {}           ///< a scene has been built; its components wake right after
   virtual void SceneUnloading(Scene&) {}        ///< a scene is about to be torn down
   virtual void NodeActivationChanged(Node&) {}  ///< a subtree was (de)activated
   /// Lower runs first in each phase.
