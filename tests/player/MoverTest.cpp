@@ -89,7 +89,7 @@ TEST_F(Mover, StandsGroundedWithNoInput) {
   EXPECT_TRUE(animator_->GetBool("Grounded"));
   EXPECT_NEAR(Where().y, 0, 0.1);
   EXPECT_FLOAT_EQ(mover_->speed(), 0);
-  EXPECT_FLOAT_EQ(mover_->verticalVelocity(), -2 + (-15.0f / 60.0f)) << "held onto the ground, plus this frame's gravity";
+  EXPECT_FLOAT_EQ(mover_->verticalVelocity(), -2 + (-15.0f / 60.0f)) << "held on the ground, plus a frame's gravity";
 }
 
 TEST_F(Mover, RampsTheSpeedInThousandthsAndSettlesOnTheTarget) {

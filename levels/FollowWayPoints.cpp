@@ -1,0 +1,3 @@
+#include "levels/FollowWayPoints.h"
+
+void FollowWayPoints::SetRotation(bool /*isCrouch*/) {}
