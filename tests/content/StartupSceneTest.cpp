@@ -61,7 +61,8 @@ TEST_F(StartupScene, LevelDetailsCoverEveryCampaignLevelInChaptersOfTen) {
 }
 
 TEST_F(StartupScene, TheHolderTemplateFillsInForAMissingHolderAndStaysIdleBesideOne) {
-  host().LoadSceneNow("UIScene");
+  SceneRegistry::Register("HolderlessScene", [](Scene&) {});  // the menu scene makes its own holder
+  host().LoadSceneNow("HolderlessScene");
   ASSERT_FALSE(PlayerDataController::Instance);
   Node* templ = Assets::Template(content::kPlayerDataTemplate);
   ASSERT_NE(templ, nullptr);

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "core/MConstants.h"
+#include "core/PlayerDataController.h"
+#include "core/SoundsManager.h"
+#include "engine/Device.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Storage.h"
+#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Ui.h"
+#include "menus/LevelUIController.h"
+#include "menus/MainMenuManager.h"
+#include "menus/ZRMissionManager.h"
+#include "services/AdsManager.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTabs = "Canvas/Menus/MainMenu/Tabs/";
+constexpr const char* kPlay = "Canvas/Menus/MainMenu/Tabs/CampaignTab/PlayButton";
+
+class MenuScene : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    MConstants::ResetToInitialValues();
+    Device::Reset();
+    Storage::SetDataFolder(folder_.Path());
+    KeyValueStore::CloseInstance();
+    DateTime::SetNowSource([this] { return now_; });
+    content::RegisterContent();
+  }
+  void TearDown() override {
+    DateTime::ResetNowSource();
+    KeyValueStore::CloseInstance();
+    Storage::SetDataFolder("");
+    Device::Reset();
+    MConstants::ResetToInitialValues();
+  }
+  std::string Text(const char* path) { return Ui::FindByPath(path)->GetComponent<Label>()->text; }
+
+  testing_support::TempFolder folder_;
+  DateTime now_{2024, 3, 1, 12, 0, 0};
+};
+
+TEST_F(MenuScene, StartedOnItsOwnMakesItsHoldersAndPlaysTheSelectedLevelFromThePlayButton) {
+  host().LoadSceneNow("UIScene");
+  ASSERT_TRUE(MainMenuManager::Instance);
+  ASSERT_TRUE(PlayerDataController::Instance) << "created from its template before anything read it";
+  EXPECT_TRUE(AdsManager::instance);
+  Frames(2);
+  EXPECT_TRUE(SoundsManager::instance);
+  EXPECT_EQ(Text("Canvas/Header/Gold"), "100");
+  EXPECT_EQ(KeyValueStore::Instance().GetInt("MissionCountCOMPLETE_LEVELS"), 1);
+  EXPECT_FALSE(KeyValueStore::Instance().GetString("Mission_time").empty());
+
+  // The chapter map shows chapter 1 with level 1 as the current one.
+  Node* first = Ui::FindByPath(std::string(kTabs) + "CampaignTab/LevelScroll/Viewport/Content/Level1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetComponent<LevelUIController>()->levelState, MENU_LEVEL_STATE::CURRENT);
+  EXPECT_EQ(Text("Canvas/Menus/MainMenu/Tabs/CampaignTab/ChapterScroll/Viewport/Content/Chapter1/Text"), "CHAPTER 1");
+
+  for (const auto& line : log_.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+
+  PlayerDataController::Instance->playerData.currentSelectLevel = 12;
+  ASSERT_EQ(Ui::ClickByPath(kPlay), ClickResult::Clicked);
+  EXPECT_EQ(MConstants::CurrentGameMode, MConstants::GAME_MODES::MODE1);
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 12);
+  EXPECT_TRUE(Ui::FindByPath("Canvas/Popups/LOADING")->activeInHierarchy());
+  const double clicked = host().clock().time;
+  ASSERT_TRUE(RunUntil([&] { return Scenes::ActiveName() == "BeachSide"; }, 3.0)) << "level 12 is in chapter 2";
+  EXPECT_GE(host().clock().time - clicked, 2.0);
+  EXPECT_TRUE(PlayerDataController::Instance) << "the holder lives on in the level";
+}
+
+TEST_F(MenuScene, ATapOnTheChapterTabStartsTheLevelOnlyWhenItWasTheTabShown) {
+  host().LoadSceneNow("UIScene");
+  Frames(1);
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Dino"), ClickResult::Clicked);
+  EXPECT_TRUE(Ui::FindByPath(std::string(kTabs) + "DinoTab")->activeSelf());
+  EXPECT_FALSE(Ui::FindByPath(std::string(kTabs) + "CampaignTab")->activeSelf());
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Campaign"), ClickResult::Clicked);
+  EXPECT_TRUE(Ui::FindByPath(std::string(kTabs) + "CampaignTab")->activeSelf());
+  EXPECT_FALSE(Ui::FindByPath("Canvas/Popups/LOADING")->activeSelf()) << "the first tap only shows the map";
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Campaign"), ClickResult::Clicked);
+  EXPECT_TRUE(Ui::FindByPath("Canvas/Popups/LOADING")->activeSelf());
+  EXPECT_TRUE(RunUntil([&] { return Scenes::ActiveName() == "Desert01"; }, 3.0));
+}
+
+TEST_F(MenuScene, HeaderLinksShareAndPopupsWorkFromTheirButtons) {
+  host().LoadSceneNow("UIScene");
+  Frames(1);
+  Ui::ClickByPath("Canvas/Header/Share");
+  ASSERT_EQ(Device::SharedTexts().size(), 1u);
+  EXPECT_EQ(Device::SharedTexts()[0].subject, "Ombrelux");
+  EXPECT_EQ(Device::SharedTexts()[0].text, "Free Download Fernhollow from Google Play Store. " + MConstants::RATE_US);
+  Ui::ClickByPath("Canvas/Header/RateUs");
+  Ui::ClickByPath("Canvas/Header/Youtube");
+  Ui::ClickByPath("Canvas/Header/Facebook");
+  ASSERT_EQ(Device::OpenedUrls().size(), 3u);
+  EXPECT_EQ(Device::OpenedUrls()[0], MConstants::RATE_US);
+  EXPECT_EQ(Device::OpenedUrls()[1], MainMenuManager::kDefaultVideoChannelUrl);
+  EXPECT_EQ(Device::OpenedUrls()[2], MainMenuManager::kDefaultSocialPageUrl);
+
+  Ui::ClickByPath("Canvas/Header/Settings");
+  EXPECT_TRUE(Ui::FindByPath("Canvas/Popups/SETTING_MENU")->activeSelf());
+  Ui::ClickByPath("Canvas/Header/Back");
+  EXPECT_FALSE(Ui::FindByPath("Canvas/Popups/SETTING_MENU")->activeSelf());
+  Ui::ClickByPath("Canvas/Header/Back");
+  EXPECT_TRUE(Ui::FindByPath("Canvas/Popups/EXIT")->activeSelf()) << "back at the root asks before leaving";
+  Ui::ClickByPath("Canvas/Popups/EXIT/Yes");
+  EXPECT_TRUE(host().quitRequested());
+}
+
+TEST_F(MenuScene, MissionsPanelListsTheFirstDailySetAndPaysAReachedGoalOnce) {
+  host().LoadSceneNow("UIScene");
+  Frames(1);
+  for (int i = 0; i < 10; ++i) ZRMissionManager::SaveMissionData(MISSIONS::HUNT_ANIMALS);
+  now_ = now_.AddSeconds(30);
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/MissionsButton"), ClickResult::Clicked);
+  Frames(2);
+  Node* daily = Ui::FindByPath("Canvas/Menus/MainMenu/MissionsPanel/DailyList");
+  ASSERT_EQ(daily->childCount(), 3u);
+  EXPECT_EQ(Text("Canvas/Menus/MainMenu/MissionsButton/Badge"), "1");
+  EXPECT_EQ(Text("Canvas/Menus/MainMenu/MissionsPanel/TimeLeft"), "23h 59m");
+  const std::string row = daily->child(0)->Path();
+  EXPECT_EQ(Ui::FindByPath(row + "/Count")->GetComponent<Label>()->text, "10/10");
+  ASSERT_EQ(Ui::ClickByPath(row + "/Claim"), ClickResult::Clicked);
+  EXPECT_EQ(PlayerDataController::Instance->playerData.PlayerGold, 600);
+  EXPECT_EQ(Ui::ClickByPath(row + "/Claim"), ClickResult::NotInteractable);
+  EXPECT_EQ(PlayerDataController::Instance->playerData.PlayerGold, 600);
+  EXPECT_EQ(Text("Canvas/Menus/MainMenu/MissionsButton/Badge"), "!");
+  Seconds(1.6);
+  EXPECT_EQ(Text("Canvas/Header/Gold"), "600") << "the header counted up to the new gold";
+}
+
+}  // namespace
