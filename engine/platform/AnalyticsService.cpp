@@ -167,6 +167,10 @@ void AnalyticsService::JoinWorker() {
 
 void AnalyticsService::WaitForDependencyCheck() { JoinWorker(); }
 
+void AnalyticsService::PreFrame() {
+  if (!waiting_.empty() && !settings_.dependencyCheck) JoinWorker();
+}
+
 void AnalyticsService::CheckAndFixDependencies(std::function<void(int status)> onComplete) {
   const bool running = !waiting_.empty();
   waiting_.push_back(onComplete ? std::move(onComplete) : [](int) {});

@@ -88,6 +88,11 @@ class AnalyticsService : public EngineSystem {
   /// True while a check's completion has not run yet.
   bool checkPending() const { return !waiting_.empty(); }
 
+  /// A check with the fixed status (no custom check) is waited for here, before the dispatcher drains
+  /// its queue, so its completion always runs at the start of the frame after the request: a headless
+  /// run on the simulated clock sees the service come up at the same frame every time.
+  void PreFrame() override;
+  int SystemOrder() const override { return -200; }
   /// Data collection switch; while off, events are dropped without an error (default on).
   void SetAnalyticsCollectionEnabled(bool enabled) { collection_ = enabled; }
   bool collectionEnabled() const { return collection_; }

@@ -107,6 +107,17 @@ TEST_F(AnalyticsServiceTest, DependencyCheckEndsOnAWorkerAndCallsBackOnTheMainTh
   EXPECT_TRUE(AnalyticsLines().empty()) << "the event refused before the check was not kept";
 }
 
+TEST_F(AnalyticsServiceTest, TheFixedStatusCheckCompletesInTheNextFrameWithoutAnyWaiting) {
+  // Headless runs go through thousands of frames a second; the service must come up at the same frame
+  // whatever the worker thread's timing.
+  int calls = 0;
+  service().CheckAndFixDependencies([&](int status) { calls += status == 0 ? 1 : 100; });
+  EXPECT_EQ(calls, 0);
+  Frames(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(service().available());
+}
+
 TEST_F(AnalyticsServiceTest, ACheckThatFailsLeavesTheServiceRefusingEvents) {
   struct Case {
     std::string profileValue;
