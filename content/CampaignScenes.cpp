@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/Desert01Navigation.h"
 #include "content/StartupScene.h"
 #include "core/ObjectPool.h"
 #include "core/PlayerDataController.h"
@@ -181,6 +182,7 @@ void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
   BuildLevelsManager(scene, env);
   BuildPool(scene);
   BuildPlayer(scene);
+  if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);
 }
 
 template <LEVEL_ENV Env>

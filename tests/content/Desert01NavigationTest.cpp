@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/Desert01Navigation.h"
+#include "core/MConstants.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+class DesertNavigation : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    MConstants::ResetToInitialValues();
+    Storage::SetDataFolder(folder_.Path());
+    content::RegisterContent();
+    host().LoadSceneNow("Desert01");
+  }
+  void TearDown() override {
+    Storage::SetDataFolder("");
+    MConstants::ResetToInitialValues();
+  }
+  NavigationSystem& nav() { return host().System<NavigationSystem>(); }
+  NavAgent* Agent(Vec3 at) {
+    Node* n = Make("Agent");
+    n->transform.SetPosition(at);
+    return n->AddComponent<NavAgent>();
+  }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(DesertNavigation, TheSceneBakesItsFloorAndLinksWhenItLoads) {
+  ASSERT_TRUE(nav().hasMesh());
+  EXPECT_EQ(nav().linkCount(), content::kDesertLinkCount);
+  NavHit hit;
+  // The floor reaches past the ring of level spawn points (radius 40).
+  EXPECT_TRUE(Navigation::SamplePosition({45, 0, 45}, 0.5f, hit));
+  // The containers stand in the way: a walk past one goes round it.
+  NavPath around;
+  ASSERT_TRUE(Navigation::CalculatePath({-12, 0, 3}, {-12, 0, 9}, around));
+  EXPECT_EQ(around.status, NavPathStatus::Complete);
+  EXPECT_GT(around.Length(), 7.0f);
+  EXPECT_TRUE(Navigation::SamplePosition({0, content::kDesertTowerHeight, 0}, 0.3f, hit));
+  EXPECT_NEAR(hit.position.y, content::kDesertTowerHeight, 0.2f);
+  EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(DesertNavigation, TheTowerRoofIsReachedOnlyOverItsLinks) {
+  NavPath path;
+  ASSERT_TRUE(Navigation::CalculatePath({0, 0, -10}, {0, content::kDesertTowerHeight, 0}, path));
+  EXPECT_EQ(path.status, NavPathStatus::Complete);
+
+  // An agent walking up stops at the climb link's foot until the game finishes the link.
+  NavAgent* agent = Agent({0, 0, -10});
+  Frames(1);
+  ASSERT_TRUE(agent->GoTo({0, content::kDesertTowerHeight, 0}));
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10));
+  NavLinkData link = agent->currentLink();
+  ASSERT_NE(link.owner, nullptr);
+  EXPECT_EQ(link.owner->name, "TowerClimb");
+  agent->FinishLink();
+  ASSERT_TRUE(RunUntil([&] { return agent->hasPath() && agent->remainingDistance() < 0.2f; }, 10));
+  EXPECT_NEAR(agent->node().transform.position().y, content::kDesertTowerHeight, 0.2f);
+
+  // The way down is the jump off the east face (the climb goes one way only).
+  ASSERT_TRUE(agent->GoTo({10, 0, 0}));
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10));
+  EXPECT_EQ(agent->currentLink().owner->name, "TowerJumpDown");
+}
+
+TEST_F(DesertNavigation, TheLowWallIsVaultedBothWaysInsteadOfWalkedAround) {
+  for (float side : {1.0f, -1.0f}) {
+    NavAgent* agent = Agent({0, 0, -14 + side * 3});
+    Frames(1);
+    ASSERT_TRUE(agent->GoTo({0, 0, -14 - side * 3}));
+    ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 5));
+    EXPECT_EQ(agent->currentLink().owner->name, "WallVault");
+    host().DestroyNow(&agent->node());
+  }
+}
+
+}  // namespace
