@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "enemies/CustomOffMeshLink.h"
+#include "enemies/ZREnemyMain.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -32,12 +34,17 @@ Node* Block(Scene& scene, Node& parent, std::string name, Vec3 foot, Vec3 size, 
   return n;
 }
 
-void Link(Scene& scene, Node& parent, std::string name, Vec3 start, Vec3 end, bool bidirectional) {
+// A link and the marker that tells the AI shooters how to cross it.
+CustomOffMeshLink* Link(Scene& scene, Node& parent, std::string name, Vec3 start, Vec3 end, bool bidirectional,
+                        OffMeshLinkType move) {
   Node* n = scene.CreateNode(std::move(name), &parent);
   auto* link = n->AddComponent<engine::OffMeshLink>();
   link->localStart = start;
   link->localEnd = end;
   link->bidirectional = bidirectional;
+  auto* marker = n->AddComponent<CustomOffMeshLink>();
+  marker->linkType = move;
+  return marker;
 }
 
 }  // namespace
@@ -56,9 +63,12 @@ void BuildDesert01Navigation(Scene& scene) {
 
   // Up the tower's south face and down its east face; over the middle of the wall, both ways.
   Node* links = scene.CreateNode("OffMeshLinks", root);
-  Link(scene, *links, "TowerClimb", {0, 0, -half - 0.8f}, {0, kDesertTowerHeight, -half + 0.8f}, false);
-  Link(scene, *links, "TowerJumpDown", {half - 0.8f, kDesertTowerHeight, 0}, {half + 1.6f, 0, 0}, false);
-  Link(scene, *links, "WallVault", {0, 0, kWallZ + 0.9f}, {0, 0, kWallZ - 0.9f}, true);
+  Link(scene, *links, "TowerClimb", {0, 0, -half - 0.8f}, {0, kDesertTowerHeight, -half + 0.8f}, false,
+       OffMeshLinkType::Climb);
+  Link(scene, *links, "TowerJumpDown", {half - 0.8f, kDesertTowerHeight, 0}, {half + 1.6f, 0, 0}, false,
+       OffMeshLinkType::Jump)
+      ->jumpHeight = kDesertJumpHeight;
+  Link(scene, *links, "WallVault", {0, 0, kWallZ + 0.9f}, {0, 0, kWallZ - 0.9f}, true, OffMeshLinkType::Vault);
 }
 
 }  // namespace content

@@ -13,6 +13,8 @@ void BuildDesert01Navigation(engine::Scene& scene);
 
 /// Height of the watch tower's roof above the floor, metres.
 inline constexpr float kDesertTowerHeight = 3.0f;
+/// Height of the arc of the jump down from the tower, metres.
+inline constexpr float kDesertJumpHeight = 1.0f;
 /// Off-mesh links the scene holds.
 inline constexpr int kDesertLinkCount = 3;
 

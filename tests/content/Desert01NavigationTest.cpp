@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
 #include "core/MConstants.h"
+#include "enemies/CustomOffMeshLink.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
@@ -66,6 +67,8 @@ TEST_F(DesertNavigation, TheTowerRoofIsReachedOnlyOverItsLinks) {
   NavLinkData link = agent->currentLink();
   ASSERT_NE(link.owner, nullptr);
   EXPECT_EQ(link.owner->name, "TowerClimb");
+  ASSERT_NE(link.owner->GetComponent<CustomOffMeshLink>(), nullptr);
+  EXPECT_EQ(link.owner->GetComponent<CustomOffMeshLink>()->linkType, OffMeshLinkType::Climb);
   agent->FinishLink();
   ASSERT_TRUE(RunUntil([&] { return agent->hasPath() && agent->remainingDistance() < 0.2f; }, 10));
   EXPECT_NEAR(agent->node().transform.position().y, content::kDesertTowerHeight, 0.2f);
@@ -73,7 +76,10 @@ TEST_F(DesertNavigation, TheTowerRoofIsReachedOnlyOverItsLinks) {
   // The way down is the jump off the east face (the climb goes one way only).
   ASSERT_TRUE(agent->GoTo({10, 0, 0}));
   ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10));
-  EXPECT_EQ(agent->currentLink().owner->name, "TowerJumpDown");
+  Node* jump = agent->currentLink().owner;
+  EXPECT_EQ(jump->name, "TowerJumpDown");
+  EXPECT_EQ(jump->GetComponent<CustomOffMeshLink>()->linkType, OffMeshLinkType::Jump);
+  EXPECT_EQ(jump->GetComponent<CustomOffMeshLink>()->jumpHeight, content::kDesertJumpHeight);
 }
 
 TEST_F(DesertNavigation, TheLowWallIsVaultedBothWaysInsteadOfWalkedAround) {
@@ -83,6 +89,7 @@ TEST_F(DesertNavigation, TheLowWallIsVaultedBothWaysInsteadOfWalkedAround) {
     ASSERT_TRUE(agent->GoTo({0, 0, -14 - side * 3}));
     ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 5));
     EXPECT_EQ(agent->currentLink().owner->name, "WallVault");
+    EXPECT_EQ(agent->currentLink().owner->GetComponent<CustomOffMeshLink>()->linkType, OffMeshLinkType::Vault);
     host().DestroyNow(&agent->node());
   }
 }
