@@ -515,20 +515,30 @@ void Engine::ForgetHooks(Component& c) {
 void Engine::SortHookList(HookList& list) {
   if (!list.dirty && list.holes == 0) return;
   auto& items = list.items;
-  items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-  if (list.dirty) {
-    std::stable_sort(items.begin(), items.end(), [](const Component* a, const Component* b) {
-      int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
-      return oa != ob ? oa < ob : a->serial_ < b->serial_;
-    });
+  auto before = [](const Component* a, const Component* b) {
+    int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
+    return oa != ob ? oa < ob : a->serial_ < b->serial_;
+  };
+  // Compact, keeping track of where the part that is already in order ends.
+  size_t write = 0, sortedAfter = 0;
+  for (size_t read = 0; read < items.size(); ++read) {
+    if (!items[read]) continue;
+    if (read < list.sorted) ++sortedAfter;
+    items[write++] = items[read];
+  }
+  items.resize(write);
+  // Only the entries added since the last sort are sorted; they are then merged into the rest, so
+  // switching a few pooled effects on costs little even with thousands of components in the list.
+  if (list.dirty && sortedAfter < items.size()) {
+    auto mid = items.begin() + static_cast<long>(sortedAfter);
+    std::stable_sort(mid, items.end(), before);
+    std::inplace_merge(items.begin(), mid, items.end(), before);
   }
   list.dirty = false;
   list.holes = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
-      if (&list == &hooks_[h]) items[i]->hookSlot_[h] = static_cast<int>(i);
-    }
-  }
+  list.sorted = items.size();
+  const int h = static_cast<int>(&list - hooks_);
+  for (size_t i = 0; i < items.size(); ++i) items[i]->hookSlot_[h] = static_cast<int>(i);
 }
 
 size_t Engine::HookListSize(Hook hook) const {

@@ -176,6 +176,7 @@ class Engine {
     std::vector<Component*> items;
     bool dirty = false;
     size_t holes = 0;
+    size_t sorted = 0;  // items[0, sorted) were in execution order after the last sort
   };
   struct DelayedCall {
     double due;

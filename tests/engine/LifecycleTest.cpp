@@ -245,3 +245,48 @@ TEST_F(Lifecycle, FixedStepsFollowGameTimeAndTimeScale) {
   EXPECT_EQ(p->fixedSteps, 0);
   EXPECT_GT(p->frames, 0);
 }
+
+namespace {
+std::vector<std::string>& FrameOrder() {
+  static std::vector<std::string> order;
+  return order;
+}
+class Ticker : public Component {
+  ENGINE_COMPONENT(Ticker)
+ public:
+  std::string label;
+  void OnFrame() override { FrameOrder().push_back(label); }
+};
+class LateTicker : public Ticker {
+  ENGINE_COMPONENT(LateTicker)
+ public:
+  static constexpr int ExecutionOrder = 50;
+};
+class EarlyTicker : public Ticker {
+  ENGINE_COMPONENT(EarlyTicker)
+ public:
+  static constexpr int ExecutionOrder = -50;
+};
+}  // namespace
+
+TEST_F(Lifecycle, PerFrameHooksKeepExecutionThenCreationOrderThroughReEnables) {
+  auto add = [&](Ticker* t, const char* label) { t->label = label; return t; };
+  Ticker* late = add(Make("l")->AddComponent<LateTicker>(), "late");
+  Ticker* a = add(Make("a")->AddComponent<Ticker>(), "a");
+  Ticker* b = add(Make("b")->AddComponent<Ticker>(), "b");
+  Ticker* early = add(Make("e")->AddComponent<EarlyTicker>(), "early");
+  Frames(1);
+  EXPECT_EQ(FrameOrder(), (std::vector<std::string>{"early", "a", "b", "late"}));
+  // Switch some off and on again in another order, and add a newcomer: the order stays the same.
+  a->node().SetActive(false);
+  early->SetEnabled(false);
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  early->SetEnabled(true);
+  a->node().SetActive(true);
+  add(Make("c")->AddComponent<Ticker>(), "c");
+  FrameOrder().clear();
+  Frames(2);
+  EXPECT_EQ(FrameOrder(), (std::vector<std::string>{"early", "a", "b", "c", "late", "early", "a", "b", "c", "late"}));
+  (void)b;
+}
