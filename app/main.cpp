@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Autoplayer.h"
+#include "app/PlaySession.h"
 #include "content/Content.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/Storage.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/AdsKit.h"
 
 #ifndef OMBRELUX_VERSION
@@ -28,26 +31,31 @@ constexpr const char* kUsage =
     "usage: ombrelux play [options]\n"
     "       ombrelux --help | --version\n"
     "\n"
-    "Runs the game from the first scene of the build order and prints its log lines.\n"
+    "Plays the campaign headless from the saved record (or a fresh one): the start-up, the current\n"
+    "level, its end, the menu and into the next level, then prints a summary. The built-in autoplayer\n"
+    "plays unless an input script is given.\n"
     "\n"
     "options:\n"
+    "  --levels N         campaign levels to play (default 1)\n"
     "  --data-dir DIR     folder for the save file and preferences (default $XDG_DATA_HOME/ombrelux)\n"
     "  --device FILE      device profile: 'key = value' lines (memory_mb, graphics_memory_mb, os, model,\n"
     "                     battery, reachability none|carrier|lan, app_version, dotted kit keys)\n"
-    "  --seconds N        seconds of simulated time to run (default 60; 0 runs until the game quits)\n"
+    "  --seconds N        cap on simulated seconds (default and 0: none; a level not left within\n"
+    "                     900 s stops the run)\n"
     "  --seed N           seed of the random generator (default 0)\n"
     "  --frame-step S     seconds per frame of the simulated clock (default 0.0166667)\n"
     "  --realtime         pace frames to the wall clock\n"
-    "  --autoplay         let the built-in autoplayer press the buttons\n"
-    "  --input FILE       feed touch input from an input script\n";
+    "  --autoplay         let the built-in autoplayer play (the default; with --input, both play)\n"
+    "  --input FILE       feed touch input from an input script instead of the autoplayer\n";
 
 struct PlayOptions {
   std::string dataDir;
-  double seconds = 60;
+  int levels = 1;
+  double seconds = 0;
   uint64_t seed = 0;
   double frameStep = 1.0 / 60.0;
   bool realtime = false;
-  bool autoplay = false;
+  bool autoplay = false;  ///< the autoplayer plays alongside an input script
   std::string inputFile;
   std::optional<engine::InputScript> input;  ///< checked whole before the run starts
 };
@@ -66,6 +74,17 @@ double ParseNumber(std::string_view flag, const char* text, double min, double m
   double v = std::strtod(text, &end);
   if (end == text || *end != '\0' || errno == ERANGE || !(v >= min && v <= max)) {
     Fail(std::string(flag) + " needs a number from " + std::to_string(min) + " to " + std::to_string(max) +
+         ", got '" + text + "'");
+  }
+  return v;
+}
+
+long ParseWhole(std::string_view flag, const char* text, long min, long max) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno == ERANGE || v < min || v > max) {
+    Fail(std::string(flag) + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
          ", got '" + text + "'");
   }
   return v;
@@ -100,6 +119,8 @@ PlayOptions ParsePlay(int argc, char** argv) {
       if (auto error = engine::Device::LoadProfile(value())) Fail(*error);
     } else if (a == "--seconds") {
       o.seconds = ParseNumber(a, value(), 0, 1e7);
+    } else if (a == "--levels") {
+      o.levels = static_cast<int>(ParseWhole(a, value(), 1, 1000));
     } else if (a == "--seed") {
       o.seed = ParseSeed(value());
     } else if (a == "--frame-step") {
@@ -133,15 +154,23 @@ int Play(const PlayOptions& o) {
   engine::InputScriptPlayer::SetAdOutcomeHandler(
       [](const std::string& outcome) { engine::AdsKit::Current().SetNextRewardedOutcome(outcome); });
   if (o.input) host.System<engine::InputScriptPlayer>().Play(*o.input);
+  if (!o.input || o.autoplay) host.System<engine::InputSystem>().AddDriver(std::make_shared<Autoplayer>(o.seed));
 
+  PlaySession::Options options;
+  options.levels = o.levels;
+  options.maxSeconds = o.seconds;
+  PlaySession session(host, options);
+  session.onLevel = [](const PlayedLevel& level) {
+    std::printf("[play] %s\n", PlaySession::Describe(level).c_str());
+    std::fflush(stdout);
+  };
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
-  const double end = o.seconds > 0 ? o.seconds : -1;
-  while (!interrupted && !host.quitRequested()) {
-    if (end > 0 && host.clock().unscaledTime >= end - 1e-9) break;
-    host.Step();
-  }
-  return 0;
+  const PlaySummary& summary = session.Run([] { return interrupted != 0; });
+  std::printf("%s", PlaySession::Describe(summary).c_str());
+  std::fflush(stdout);
+  // A run the safety cap had to stop did not do what was asked: say so in the exit code too.
+  return summary.stop == PlayStop::Stuck ? 1 : 0;
 }
 
 }  // namespace

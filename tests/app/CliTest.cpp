@@ -43,6 +43,8 @@ TEST(Command, BadFlagsGetOneLineAndExitCodeTwo) {
       {"play --seconds -1", "--seconds"},
       {"play --frame-step 0", "--frame-step"},
       {"play --seed -3", "--seed"},
+      {"play --levels 0", "--levels needs a whole number from 1"},
+      {"play --levels two", "--levels"},
       {"play --bogus", "unknown option"},
       {"fly", "unknown command"},
       {"play --input /nonexistent/script.txt", "cannot read input script"},
@@ -95,6 +97,11 @@ TEST(Command, AFreshDataFolderGetsTheDefaultRecordAndTheNextRunLoadsIt) {
 
   RunResult first = Ombrelux("play --seconds 8 --data-dir " + folder.Path() + " --device " + device);
   ASSERT_EQ(first.exitCode, 0) << first.output;
+  // Reaching the time cap ends the run normally, with its summary.
+  EXPECT_NE(first.output.find("stopped: simulated time reached 8.0 s"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("gold: 100 -> 100"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("save file: " + save), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("level 1 (Desert01): not finished"), std::string::npos) << first.output;
   EXPECT_EQ(first.output.find("Path "), std::string::npos) << "nothing to load on a fresh folder";
   EXPECT_NE(first.output.find("---------its a Low End Device---------"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("Loading Desert01 for campaign level 1"), std::string::npos) << first.output;

@@ -1,0 +1,68 @@
+#pragma once
+// The built-in player of `ombrelux play`: it plays the campaign the way a person at the phone would.
+// In a level it waits for the crosshair to find an enemy, holds "Zoom" a little over the sniper's one
+// second and lets go to fire, and now and then taps a power-up button; at a level's end it taps
+// through the level-end screens (no-thanks or claim on the reward gauge, next level, or continue after
+// a loss); in the menu scene it taps the campaign's play button. It reads the game only to decide,
+// as a person reads the screen, and acts only through buttons, axes and clicks.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Object.h"
+#include "engine/input/AutoplayDriver.h"
+
+class ZRCrossHairController;
+
+class Autoplayer : public engine::AutoplayDriver {
+ public:
+  /// Seconds "Zoom" is held for a sniper shot: the rifle fires on release after more than 1 s.
+  static constexpr double kSniperHoldSeconds = 1.25;
+  /// Seconds "Zoom" is held while a power-up gun (machine gun) is in hand: it fires while held.
+  static constexpr double kPowerUpHoldSeconds = 2.0;
+  /// A person's pause between two taps or shots, seconds.
+  static constexpr double kReactionSeconds = 0.4;
+  /// Shots fired in a level before a power-up is tried.
+  static constexpr int kShotsBeforePowerUp = 3;
+  /// Shots with a power-up gun before going back to the primary gun.
+  static constexpr int kPowerUpShots = 2;
+  /// Screen pixels between the crosshair and the enemy's chest at which a person lets the shot go.
+  static constexpr float kOnTargetPixels = 40.0f;
+  /// Node path of the menu scene's campaign play button.
+  static constexpr std::string_view kPlayButtonPath = "Canvas/Menus/MainMenu/Tabs/CampaignTab/PlayButton";
+
+  /// What the player has done so far.
+  struct Counters {
+    int64_t shots = 0;       ///< zoom holds released at a target
+    int64_t powerUps = 0;    ///< power-up buttons tapped
+    int64_t endTaps = 0;     ///< level-end buttons tapped
+    int64_t menuTaps = 0;    ///< menu play-button taps
+  };
+
+  /// `seed` picks which power-up a level tries (it never draws from the game's random generator).
+  explicit Autoplayer(uint64_t seed = 0);
+
+  const Counters& counters() const { return counters_; }
+
+ protected:
+  void Decide(engine::Engine& engine) override;
+
+ private:
+  void PlayLevel();
+  void FinishLevel();
+  void UseMenu();
+  bool TryPowerUp();
+  bool OnTarget(const ZRCrossHairController& crosshair) const;
+  ZRCrossHairController* Crosshair();
+  uint64_t NextRandom();
+
+  Counters counters_;
+  uint64_t random_;
+  engine::Ref<ZRCrossHairController> crosshair_;
+  int32_t level_ = -1;          // level number the per-level counts below belong to
+  int shotsThisLevel_ = 0;
+  int powerUpShotsLeft_ = 0;    // > 0: a power-up gun is in hand
+  bool powerUpTried_ = false;
+  double endSeenAt_ = -1;       // real time the level-end screens were first seen (or last tapped)
+  double menuSeenAt_ = -1;      // real time the menu's play button was first seen
+  double playTappedAt_ = -1;    // real time of the last play tap
+};

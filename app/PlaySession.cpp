@@ -1,0 +1,157 @@
+#include "app/PlaySession.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "core/MConstants.h"
+#include "core/PlayerDataController.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace {
+
+constexpr std::string_view kCampaignScenes[] = {"Desert01", "BeachSide", "City", "OilExtraction"};
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", s);
+  return text;
+}
+
+}  // namespace
+
+PlaySession::PlaySession(engine::Engine& host, Options options) : host_(host), options_(options) {
+  summary_.savePath = PlayerDataController::SaveFilePath();
+  outsideSince_ = host_.clock().unscaledTime;
+}
+
+bool PlaySession::IsCampaignScene(const std::string& scene) {
+  for (std::string_view s : kCampaignScenes) {
+    if (scene == s) return true;
+  }
+  return false;
+}
+
+bool PlaySession::Step() {
+  if (summary_.stop != PlayStop::Running) return false;
+  const double now = host_.clock().unscaledTime;
+  if (options_.maxSeconds > 0 && now >= options_.maxSeconds - 1e-9) {
+    Stop(PlayStop::TimeCap, "simulated time reached " + Seconds(options_.maxSeconds));
+    return false;
+  }
+  if (host_.quitRequested()) {
+    Stop(PlayStop::Quit, "the game quit");
+    return false;
+  }
+  host_.Step();
+  Watch();
+  return summary_.stop == PlayStop::Running;
+}
+
+const PlaySummary& PlaySession::Run(const std::function<bool()>& interrupted) {
+  while (Step()) {
+    if (interrupted && interrupted()) Interrupt();
+  }
+  return summary_;
+}
+
+void PlaySession::Interrupt() {
+  if (summary_.stop == PlayStop::Running) Stop(PlayStop::Quit, "interrupted");
+}
+
+void PlaySession::ReadRecord() {
+  PlayerDataController* holder = PlayerDataController::Instance.Get();
+  if (!holder) return;
+  const PlayerDataSerializeable& record = holder->playerData;
+  if (!summary_.goldKnown) {
+    summary_.goldKnown = true;
+    summary_.goldBefore = record.PlayerGold;
+  }
+  summary_.goldAfter = record.PlayerGold;
+  summary_.currentLevel = record.currentSelectLevel;
+}
+
+void PlaySession::Watch() {
+  const double now = host_.clock().unscaledTime;
+  summary_.seconds = now;
+  ReadRecord();
+  const std::string scene = host_.ActiveScene().name();
+  const bool campaign = IsCampaignScene(scene) && MConstants::CurrentGameMode == MConstants::GAME_MODES::MODE1;
+
+  if (inLevel_ && (!campaign || scene != current_.scene)) LeaveLevel();
+  if (campaign && !inLevel_) {
+    if (static_cast<int>(summary_.levels.size()) >= options_.levels) {
+      Stop(PlayStop::Done);
+      return;
+    }
+    inLevel_ = true;
+    current_ = PlayedLevel{};
+    current_.level = MConstants::CurrentLevelNumber;
+    current_.scene = scene;
+    current_.goldBefore = summary_.goldAfter;
+    levelStart_ = now;
+  }
+
+  if (inLevel_) {
+    // The latch holds the first end; a bought revive clears it and play goes on.
+    current_.ended = MConstants::isGameOver;
+    current_.won = MConstants::isGameOver && MConstants::isPlayerWin;
+    current_.seconds = now - levelStart_;
+    current_.goldAfter = summary_.goldAfter;
+    if (now - levelStart_ > options_.levelSafetySeconds) {
+      Stop(PlayStop::Stuck, "level " + std::to_string(current_.level) + " (" + current_.scene + ") " +
+                                (current_.ended ? "ended but was not left" : "did not end") + " within " +
+                                Seconds(options_.levelSafetySeconds));
+    }
+  } else if (now - outsideSince_ > options_.menuSafetySeconds) {
+    Stop(PlayStop::Stuck, "no campaign level started within " + Seconds(options_.menuSafetySeconds) + " (scene " +
+                              scene + ")");
+  }
+}
+
+void PlaySession::LeaveLevel() {
+  inLevel_ = false;
+  outsideSince_ = host_.clock().unscaledTime;
+  summary_.levels.push_back(current_);
+  if (onLevel) onLevel(current_);
+}
+
+void PlaySession::Stop(PlayStop stop, std::string reason) {
+  // A level still under way is reported as it stands.
+  if (inLevel_) LeaveLevel();
+  summary_.stop = stop;
+  summary_.stopReason = std::move(reason);
+}
+
+std::string PlaySession::Describe(const PlayedLevel& level) {
+  std::string line = "level " + std::to_string(level.level) + " (" + level.scene + "): ";
+  line += level.ended ? (level.won ? "won" : "lost") : "not finished";
+  line += " after " + Seconds(level.seconds) + ", gold " + std::to_string(level.goldBefore) + " -> " +
+          std::to_string(level.goldAfter);
+  return line;
+}
+
+std::string PlaySession::Describe(const PlaySummary& s) {
+  int won = 0;
+  int lost = 0;
+  for (const PlayedLevel& l : s.levels) {
+    if (l.ended) (l.won ? won : lost) += 1;
+  }
+  std::string text = "played " + std::to_string(s.levels.size()) + (s.levels.size() == 1 ? " level" : " levels") +
+                     " in " + Seconds(s.seconds) + " of game time: " + std::to_string(won) + " won, " +
+                     std::to_string(lost) + " lost\n";
+  for (const PlayedLevel& l : s.levels) text += "  " + Describe(l) + "\n";
+  if (s.goldKnown) {
+    text += "gold: " + std::to_string(s.goldBefore) + " -> " + std::to_string(s.goldAfter) + "\n";
+    text += "next campaign level: " + std::to_string(s.currentLevel) + "\n";
+  }
+  text += "save file: " + s.savePath + "\n";
+  switch (s.stop) {
+    case PlayStop::Running:
+    case PlayStop::Done: break;
+    case PlayStop::TimeCap: text += "stopped: " + s.stopReason + "\n"; break;
+    case PlayStop::Quit: text += "stopped: " + s.stopReason + "\n"; break;
+    case PlayStop::Stuck: text += "stopped by the safety cap: " + s.stopReason + "\n"; break;
+  }
+  return text;
+}

@@ -1,0 +1,75 @@
+#include "engine/input/AutoplayDriver.h"
+
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+void AutoplayDriver::Drive(Engine& engine) {
+  now_ = engine.clock().unscaledTime;
+  if (busy()) return;
+  Decide(engine);
+}
+
+bool AutoplayDriver::CanClick(const Node* node) {
+  if (!node || !node->activeInHierarchy()) return false;
+  const auto* control = node->GetComponent<Selectable>();
+  return control && control->CanClick() == ClickResult::Clicked;
+}
+
+Node* AutoplayDriver::FindClickable(std::string_view name) {
+  Engine* host = Engine::TryCurrent();
+  if (!host) return nullptr;
+  std::vector<Selectable*> controls;
+  for (Scene* scene : host->LoadedScenes()) {
+    controls.clear();
+    scene->FindAll(controls, false);
+    for (Selectable* c : controls) {
+      if (c->node().name == name && CanClick(&c->node())) return &c->node();
+    }
+  }
+  return nullptr;
+}
+
+void AutoplayDriver::Busy(double seconds) {
+  ++actions_;
+  busyUntil_ = now_ + seconds + reactionSeconds_;
+}
+
+void AutoplayDriver::Hold(std::string_view button, double seconds) {
+  InputSystem::Write([&](InputSystem& in) { in.HoldButton(button, seconds); });
+  Busy(seconds);
+}
+
+void AutoplayDriver::Push(std::string_view axis, float value, double seconds) {
+  InputSystem::Write([&](InputSystem& in) { in.SetAxisFor(axis, value, seconds); });
+}
+
+bool AutoplayDriver::Click(std::string_view path) {
+  if (Ui::ClickByPath(path) != ClickResult::Clicked) return false;
+  ++clicks_;
+  Busy(0);
+  return true;
+}
+
+bool AutoplayDriver::Click(const Node* node) {
+  // A person only taps what is on screen and live; checking first keeps a missed tap out of the log.
+  // The tap goes to this very control (a path may name an earlier twin), with the checks of a person's tap.
+  if (!CanClick(node)) return false;
+  if (node->GetComponent<Selectable>()->Click() != ClickResult::Clicked) return false;
+  ++clicks_;
+  Busy(0);
+  return true;
+}
+
+bool AutoplayDriver::ClickNamed(std::string_view name) { return Click(FindClickable(name)); }
+
+void AutoplayDriver::Wait(double seconds) { Busy(seconds); }
+
+}  // namespace engine
