@@ -57,6 +57,9 @@ void EnhancedAIShooterWithHealth::RegisterMethods(engine::MethodTable& m) {
   m.Add("DeActivateObject", &EnhancedAIShooterWithHealth::DeActivateObject);
 }
 
+ZRAIWeapon* EnhancedAIShooterWithHealth::currentWeapon() const { return currentAIWeapon.Get(); }
+engine::NavAgent* EnhancedAIShooterWithHealth::agent() const { return navAgent.Get(); }
+
 // ---- Set-up ----
 
 void EnhancedAIShooterWithHealth::OnFirstFrame() {

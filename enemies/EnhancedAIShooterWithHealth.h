@@ -141,12 +141,12 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   const std::vector<engine::Ref<engine::Node>>& usedCoverPoints() const { return recentlyUsedCoverPoints; }
   const std::vector<float>& escapeHealthThresholds() const { return escapeThresholds; }
   int32_t escapesDone() const { return currentEscapeThresholdIndex; }
-  ZRAIWeapon* currentWeapon() const { return currentAIWeapon.Get(); }
+  ZRAIWeapon* currentWeapon() const;
   const std::vector<engine::Ref<engine::RigidBody>>& ragdollBodies() const { return ragdollRigidbodies; }
   engine::Quat lastFireRotation() const { return fireRotation; }
   engine::Vec3 lastDamagePoint() const { return lastHitPoint; }
   float deathImpulse() const { return forceAmountRigidBody; }
-  engine::NavAgent* agent() const { return navAgent.Get(); }
+  engine::NavAgent* agent() const;
 
  private:
   bool AgentReady() const;
