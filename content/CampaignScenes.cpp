@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/CampaignLevels.h"
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
 #include "content/StartupScene.h"
@@ -182,7 +183,11 @@ void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
   BuildLevelsManager(scene, env);
   BuildPool(scene);
   BuildPlayer(scene);
-  if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);
+  if (env == LEVEL_ENV::Desert01) {
+    content::BuildDesert01Navigation(scene);
+  } else {
+    content::BuildCampaignLevels(scene, env);  // planned waves and ground
+  }
 }
 
 template <LEVEL_ENV Env>

@@ -1,0 +1,145 @@
+#include "content/CampaignLevels.h"
+
+#include <string>
+#include <vector>
+
+#include "content/CampaignPlan.h"
+#include "enemies/AIWaypointsContainer.h"
+#include "enemies/CreateEnemy.h"
+#include "enemies/CustomOffMeshLink.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/navigation/NavStatic.h"
+#include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/BoxCollider.h"
+#include "levels/Level.h"
+#include "levels/LevelsManager.h"
+#include "levels/ZRLevelDetails.h"
+#include "levels/ZRWave.h"
+#include "player/ZRCover.h"
+
+namespace content {
+namespace {
+
+using engine::Node;
+using engine::Quat;
+using engine::Scene;
+using engine::Vec3;
+
+// The level's frame: its spawn pose, x to the right, z ahead.
+struct Frame {
+  Vec3 origin;
+  Quat facing;
+  Vec3 operator()(Vec3 local) const { return origin + facing * local; }
+};
+
+Node* Point(Scene& scene, Node& parent, std::string name, Vec3 position, Quat rotation) {
+  Node* n = scene.CreateNode(std::move(name), &parent);
+  n->transform.SetPositionAndRotation(position, rotation);
+  return n;
+}
+
+AIWaypointsContainer* Points(Scene& scene, Node& parent, const char* name, const std::vector<Vec3>& at, Quat facing) {
+  Node* n = scene.CreateNode(name, &parent);
+  auto* container = n->AddComponent<AIWaypointsContainer>();
+  for (size_t i = 0; i < at.size(); ++i) {
+    container->waypoints.emplace_back(Point(scene, *n, "Point_" + std::to_string(i), at[i], facing));
+  }
+  return container;
+}
+
+ZRCover* Cover(Scene& scene, Node& waveNode, const Frame& f, Vec3 local, bool left) {
+  const Vec3 at = f(local);
+  Node* node = Point(scene, waveNode, "Cover", at, f.facing);
+  auto* cover = node->AddComponent<ZRCover>();
+  cover->currentCoverType = left ? CoverType::CROUCH_LEFT : CoverType::CROUCH_RIGHT;
+  cover->playerPoint = Point(scene, *node, "PlayerPoint", at, f.facing);
+  cover->aimPosPoint = Point(scene, *node, "AimPosPoint", f(local + Vec3(0, 0, -0.5f)), f.facing);
+  cover->covercamPoint = Point(scene, *node, "CoverCamPoint", f(local + Vec3(0, 1.2f, -1.5f)), f.facing);
+  cover->aimPoint = Point(scene, *node, "AimPoint", f(local + Vec3(0.4f, 1.6f, -0.5f)), f.facing);
+  cover->aimOffset = Vec3(0.35f, 0.1f, -0.8f);
+  return cover;
+}
+
+void Block(Scene& scene, Node& parent, std::string name, const PlannedObstacle& o) {
+  Node* n = scene.CreateNode(std::move(name), &parent);
+  n->transform.localPosition = o.foot + Vec3(0, o.size.y / 2, 0);
+  n->AddComponent<engine::BoxCollider>()->size = o.size;
+  if (o.metal) n->tag = "Metal";
+}
+
+}  // namespace
+
+int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
+  const CampaignLevelPlan plan = PlanCampaignLevel(levelNumber);
+  const Node* spawn = level.playerSpwanPoint.Get();
+  const Frame f{spawn ? spawn->transform.position() : Vec3::Zero(), spawn ? spawn->transform.rotation() : Quat::Identity()};
+  const Quat towardPlayer = f.facing * Quat::Euler(0, 180, 0);
+
+  ZRWave* previous = nullptr;
+  Vec3 from;  // where the walk to this wave's cover starts, in the level's frame
+  for (size_t w = 0; w < plan.waves.size(); ++w) {
+    const PlannedWave& planned = plan.waves[w];
+    Node* waveNode = scene.CreateNode("Wave_" + std::to_string(w + 1), &level.node());
+    auto* wave = waveNode->AddComponent<ZRWave>();
+    wave->isStartWave = w == 0;
+    wave->isFinalWave = w + 1 == plan.waves.size();
+    wave->zrCover = Cover(scene, *waveNode, f, planned.cover, w % 2 == 0);
+    // The walk bends through a point half-way and off to the side, never straight through the cover.
+    const Vec3 halfWay = from + (planned.cover - from) * 0.5f + Vec3(planned.cover.x > 0 ? -1.5f : 1.5f, 0, 0);
+    wave->waypointsContainer = Points(scene, *waveNode, "WayPoints", {f(halfWay)}, f.facing);
+    wave->airStrikePoint = Point(scene, *waveNode, "AirStrikePoint", f(planned.cover + Vec3(0, 60, -80)), f.facing);
+    for (size_t j = 0; j < planned.enemies.size(); ++j) {
+      const PlannedEnemy& e = planned.enemies[j];
+      const Vec3 at = planned.cover + e.offset;
+      std::string name = "Spawn_" + std::string(EnemyKindName(e.kind)) + "_" + std::to_string(j);
+      if (e.reserve) name += "_Reserve";
+      Point(scene, *waveNode, std::move(name), f(at), towardPlayer)->AddComponent<CreateEnemy>();
+      if (e.boss) {
+        // The boss falls back between two crates behind it and, hurt, runs further off.
+        wave->bossCoverPoints = Points(scene, *waveNode, "BossCover", {f(at + Vec3(-3, 0, 2)), f(at + Vec3(3, 0, 2))}, towardPlayer);
+        wave->bossWayPoints = Points(scene, *waveNode, "BossEscape", {f(at + Vec3(0, 0, 8)), f(at + Vec3(6, 0, 12))}, towardPlayer);
+      }
+    }
+    if (previous) previous->nextWave = waveNode;
+    previous = wave;
+    from = planned.cover;
+  }
+  return static_cast<int>(plan.waves.size());
+}
+
+void BuildPlannedGround(Scene& scene, LEVEL_ENV env) {
+  const EnvironmentPlan plan = PlanEnvironment(static_cast<int>(env));
+  if (plan.obstacles.empty()) return;
+  Node* root = scene.CreateNode("Navigation");
+  root->AddComponent<engine::NavStatic>();  // every collider below is walkable geometry
+  PlannedObstacle floor{Vec3(0, -1, 0), Vec3(plan.floorSize, 1, plan.floorSize), false};
+  Block(scene, *root, "Floor", floor);
+  root->child(0)->tag = "Ground";
+  for (size_t i = 0; i < plan.obstacles.size(); ++i) Block(scene, *root, "Obstacle_" + std::to_string(i), plan.obstacles[i]);
+  Node* links = scene.CreateNode("OffMeshLinks", root);
+  for (size_t i = 0; i < plan.links.size(); ++i) {
+    const PlannedLink& l = plan.links[i];
+    Node* n = scene.CreateNode("Link_" + std::to_string(i), links);
+    auto* link = n->AddComponent<engine::OffMeshLink>();
+    link->localStart = l.start;
+    link->localEnd = l.end;
+    link->bidirectional = l.bidirectional;
+    auto* marker = n->AddComponent<CustomOffMeshLink>();
+    marker->linkType = l.move;
+    marker->jumpHeight = l.jumpHeight;
+  }
+}
+
+void BuildCampaignLevels(Scene& scene, LEVEL_ENV env) {
+  BuildPlannedGround(scene, env);
+  std::vector<LevelsManager*> managers;
+  scene.FindAll(managers, true);
+  for (LevelsManager* manager : managers) {
+    for (size_t i = 0; i < manager->Levels.size(); ++i) {
+      if (Level* level = manager->Levels[i].Get()) BuildPlannedLevel(scene, *level, static_cast<int>(i) + 1);
+    }
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,81 @@
+#pragma once
+// The design of the 60 campaign levels, worked out from a few numbers rather than laid out one by
+// one: how many waves a level has, how many enemies each wave brings and of which kinds, where the
+// boss stands on every tenth level, how far apart the cover spots are, and the shape of each
+// environment's ground (its obstacles and the links the enemies cross them by). The scene builders
+// turn a plan into waves, covers, spawn points and navigation geometry.
+#include <cstdint>
+#include <vector>
+
+#include "enemies/ZREnemyMain.h"
+#include "engine/Math.h"
+
+namespace content {
+
+/// Campaign levels per chapter; the last level of each chapter has a boss.
+inline constexpr int kLevelsPerChapter = 10;
+/// The most waves a level has.
+inline constexpr int kMostWaves = 4;
+/// The most enemies one wave brings.
+inline constexpr int kMostEnemiesPerWave = 4;
+
+/// One enemy of a wave, placed relative to its wave's cover spot.
+struct PlannedEnemy {
+  ENEMY_AI kind = ENEMY_AI::GANSTER1;
+  bool boss = false;
+  engine::Vec3 offset;  ///< from the cover, in the level's frame (x right, z ahead), metres
+  bool reserve = false; ///< held back until the wave calls reserves
+};
+
+/// One wave: its cover spot and its enemies.
+struct PlannedWave {
+  engine::Vec3 cover;   ///< cover spot in the level's frame (x right, z ahead of the spawn), metres
+  std::vector<PlannedEnemy> enemies;
+};
+
+/// One campaign level.
+struct CampaignLevelPlan {
+  int32_t level = 1;    ///< 1..60
+  int32_t chapter = 1;  ///< 1..6
+  bool bossLevel = false;
+  std::vector<PlannedWave> waves;  ///< in play order; the first starts the level, the last wins it
+};
+
+/// The plan of campaign level `level` (1..60; numbers outside are clamped). The same number always
+/// gives the same plan.
+CampaignLevelPlan PlanCampaignLevel(int level);
+
+/// A box standing on an environment's floor.
+struct PlannedObstacle {
+  engine::Vec3 foot;  ///< centre of its foot, metres
+  engine::Vec3 size;  ///< metres
+  bool metal = false; ///< carries the "Metal" tag (containers, tanks)
+};
+
+/// An off-mesh link of an environment's ground.
+struct PlannedLink {
+  engine::Vec3 start;
+  engine::Vec3 end;
+  bool bidirectional = false;
+  OffMeshLinkType move = OffMeshLinkType::Jump;  ///< how an enemy crosses it
+  float jumpHeight = 2;                           ///< metres of a jump's arc
+};
+
+/// The ground of one environment scene: a square floor, a few obstacles near its middle (clear of
+/// the ring of level spawn points and the lanes the levels play in) and links across them.
+struct EnvironmentPlan {
+  float floorSize = 140;  ///< metres along each side
+  std::vector<PlannedObstacle> obstacles;
+  std::vector<PlannedLink> links;
+};
+
+/// The ground of environment `env` (1 BeachSide, 2 City, 3 OilExtraction); Desert01 (0) has its own
+/// hand-laid ground (Desert01Navigation.h), so its plan is empty.
+EnvironmentPlan PlanEnvironment(int env);
+
+/// Radius of the ring the levels' spawn points stand on, metres (the level objects' placement).
+inline constexpr float kSpawnRingRadius = 40;
+/// The deepest a level's last cover lies ahead of its spawn point, metres.
+inline constexpr float kDeepestCover = 16;
+
+}  // namespace content

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/CampaignLevels.h"
+#include "content/CampaignPlan.h"
+#include "content/Content.h"
+#include "core/MConstants.h"
+#include "enemies/AIWaypointsContainer.h"
+#include "enemies/CreateEnemy.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "levels/Level.h"
+#include "levels/LevelsManager.h"
+#include "levels/ZRLevelDetails.h"
+#include "levels/ZRWave.h"
+#include "player/ZRCover.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+using content::CampaignLevelPlan;
+using content::PlanCampaignLevel;
+
+namespace {
+
+// Where a planned point stands in the scene: the levels' spawn points sit on a ring facing its middle.
+Vec3 InScene(int level, Vec3 local) {
+  const Quat facing = Quat::Euler(0, static_cast<float>(level) * 37.0f, 0);
+  return facing * Vec3(0, 0, -content::kSpawnRingRadius) + facing * local;
+}
+
+TEST(CampaignPlan, GrowsThroughEachChapterWithABossClosingIt) {
+  for (int level = 1; level <= 60; ++level) {
+    const CampaignLevelPlan plan = PlanCampaignLevel(level);
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_EQ(plan.chapter, (level - 1) / 10 + 1);
+    ASSERT_GE(plan.waves.size(), 2u);
+    ASSERT_LE(plan.waves.size(), static_cast<size_t>(content::kMostWaves));
+    int bosses = 0;
+    for (size_t w = 0; w < plan.waves.size(); ++w) {
+      const auto& wave = plan.waves[w];
+      ASSERT_FALSE(wave.enemies.empty()) << "a wave without enemies never starts";
+      ASSERT_LE(wave.enemies.size(), static_cast<size_t>(content::kMostEnemiesPerWave));
+      EXPECT_GT(wave.cover.z, w == 0 ? 0 : plan.waves[w - 1].cover.z) << "each cover lies further ahead";
+      EXPECT_LE(wave.cover.z, content::kDeepestCover + 1e-4f);
+      bool plainLeft = false;
+      for (const auto& e : wave.enemies) {
+        if (e.boss) ++bosses;
+        if (!e.reserve) plainLeft = true;
+        EXPECT_EQ(e.boss, EnemyKindName(e.kind).find("BOSS") == 0);
+        // Every enemy stands ahead of the cover and clear of the obstacles in the scene's middle.
+        EXPECT_GT(e.offset.z, 5.0f);
+        EXPECT_GT(InScene(level, wave.cover + e.offset).Magnitude(), 9.0f);
+      }
+      EXPECT_TRUE(plainLeft) << "a wave of reserves only would never be alerted";
+    }
+    EXPECT_EQ(plan.bossLevel, level % 10 == 0);
+    EXPECT_EQ(bosses, plan.bossLevel ? 1 : 0);
+    if (plan.bossLevel) {
+      bool inLast = false;
+      for (const auto& e : plan.waves.back().enemies) inLast = inLast || e.boss;
+      EXPECT_TRUE(inLast) << "the boss waits in the final wave";
+    }
+  }
+  // The first level is the shortest; the last of the campaign is a full fight.
+  const CampaignLevelPlan first = PlanCampaignLevel(1);
+  EXPECT_EQ(first.waves.size(), 2u);
+  EXPECT_EQ(first.waves[0].enemies.size() + first.waves[1].enemies.size(), 3u);
+  const CampaignLevelPlan last = PlanCampaignLevel(60);
+  EXPECT_EQ(last.waves.size(), 4u);
+  EXPECT_EQ(last.waves.back().enemies.size(), 4u);
+  EXPECT_EQ(PlanCampaignLevel(60).waves[3].enemies[2].kind, ENEMY_AI::BOSS_GANGSTER6);
+  EXPECT_EQ(PlanCampaignLevel(99).level, 60);
+  EXPECT_EQ(PlanCampaignLevel(-4).level, 1);
+  EXPECT_EQ(PlanCampaignLevel(37).waves[1].enemies[0].kind, PlanCampaignLevel(37).waves[1].enemies[0].kind);
+}
+
+class CampaignLevels : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    MConstants::ResetToInitialValues();
+    Storage::SetDataFolder(folder_.Path());
+    content::RegisterContent();
+  }
+  void TearDown() override {
+    Storage::SetDataFolder("");
+    MConstants::ResetToInitialValues();
+  }
+  void Load(const std::string& name) { host().LoadSceneNow(name); }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(CampaignLevels, EveryLevelObjectGetsItsPlannedWavesChainedFromStartToFinal) {
+  MConstants::CurrentLevelNumber = 30;  // a boss level of the city
+  Load("City");
+  ASSERT_TRUE(LevelsManager::instance);
+  int levels = 0;
+  for (size_t i = 0; i < LevelsManager::instance->Levels.size(); ++i) {
+    Level* level = LevelsManager::instance->Levels[i].Get();
+    if (!level) continue;
+    ++levels;
+    const int number = static_cast<int>(i) + 1;
+    const CampaignLevelPlan plan = PlanCampaignLevel(number);
+    std::vector<ZRWave*> waves = level->node().GetComponentsInChildren<ZRWave>(true);
+    ASSERT_EQ(waves.size(), plan.waves.size()) << "level " << number;
+    for (size_t w = 0; w < waves.size(); ++w) {
+      EXPECT_EQ(waves[w]->isStartWave, w == 0);
+      EXPECT_EQ(waves[w]->isFinalWave, w + 1 == waves.size());
+      EXPECT_EQ(waves[w]->nextWave.Get(), w + 1 < waves.size() ? &waves[w + 1]->node() : nullptr);
+      ASSERT_TRUE(waves[w]->zrCover && waves[w]->zrCover->playerPoint);
+      ASSERT_TRUE(waves[w]->waypointsContainer);
+      std::vector<CreateEnemy*> spawns = waves[w]->node().GetComponentsInChildren<CreateEnemy>(true);
+      ASSERT_EQ(spawns.size(), plan.waves[w].enemies.size());
+      const std::string kind(EnemyKindName(plan.waves[w].enemies[0].kind));
+      EXPECT_EQ(spawns[0]->node().name.rfind("Spawn_" + kind + "_0", 0), 0u) << spawns[0]->node().name;
+    }
+    const bool boss = waves.back()->bossCoverPoints && waves.back()->bossWayPoints;
+    EXPECT_EQ(boss, plan.bossLevel) << "level " << number;
+  }
+  EXPECT_GT(levels, 5);
+  EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(CampaignLevels, TheGroundOfEachPlannedEnvironmentBakesWithItsLinksAndLetsTheEnemiesReachThePlayer) {
+  const struct {
+    const char* scene;
+    LEVEL_ENV env;
+  } cases[] = {{"BeachSide", LEVEL_ENV::BeachSide}, {"City", LEVEL_ENV::City}, {"OilExtraction", LEVEL_ENV::OilExtraction}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Load(c.scene);
+    Frames(1);
+    NavigationSystem& nav = host().System<NavigationSystem>();
+    ASSERT_TRUE(nav.hasMesh());
+    EXPECT_EQ(nav.linkCount(), static_cast<int>(content::PlanEnvironment(static_cast<int>(c.env)).links.size()));
+    EXPECT_GE(nav.linkCount(), 2);
+    // From each enemy of a few levels to its wave's cover, over open ground.
+    for (int level : {1, 25, 60}) {
+      for (const auto& wave : PlanCampaignLevel(level).waves) {
+        for (const auto& e : wave.enemies) {
+          NavPath path;
+          ASSERT_TRUE(Navigation::CalculatePath(InScene(level, wave.cover + e.offset), InScene(level, wave.cover), path));
+          EXPECT_EQ(path.status, NavPathStatus::Complete);
+        }
+      }
+    }
+    NavHit roof;
+    const content::EnvironmentPlan plan = content::PlanEnvironment(static_cast<int>(c.env));
+    EXPECT_TRUE(Navigation::SamplePosition({0, plan.obstacles[0].size.y, 0}, 0.3f, roof)) << "the middle's roof is walkable";
+  }
+  EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
+  EXPECT_TRUE(content::PlanEnvironment(0).obstacles.empty()) << "Desert01 lays its own ground";
+}
+
+}  // namespace
