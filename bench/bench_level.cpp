@@ -1,0 +1,80 @@
+// A whole campaign level, simulated headless: the level's scene loads, the built-in player plays it
+// to its end and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of
+// simulated time is reached). `sim_x_realtime` is simulated seconds per wall second, `peak_mb` the
+// process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
+// `sim_seconds` how long the level took in simulated time.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Autoplayer.h"
+#include "content/Content.h"
+#include "core/MConstants.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "engine/input/InputSystem.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr double kCapSeconds = 600;  // simulated seconds a level may take
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_CampaignLevelToMenu(benchmark::State& state) {
+  Log::SetMinimumLevel(LogLevel::Error);
+  const std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level").string();
+  double simulated = 0;
+  double wall = 0;
+  bool ended = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Storage::SetDataFolder(folder);
+    KeyValueStore::CloseInstance();
+    MConstants::ResetToInitialValues();
+    MConstants::CurrentLevelNumber = 1;
+    state.ResumeTiming();
+
+    const auto start = std::chrono::steady_clock::now();
+    {
+      auto host = std::make_unique<Engine>();
+      content::RegisterContent();
+      host->System<InputSystem>().AddDriver(std::make_shared<Autoplayer>(1));
+      host->LoadScene("Desert01");
+      host->Step();
+      const double from = host->clock().unscaledTime;
+      ended = false;
+      while (host->clock().unscaledTime - from < kCapSeconds && host->ActiveScene().name() != "UIScene") {
+        host->Step();
+        ended = ended || MConstants::isGameOver;
+      }
+      simulated = host->clock().unscaledTime - from;
+    }
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["sim_x_realtime"] = wall > 0 ? simulated / wall : 0;
+  state.counters["sim_seconds"] = simulated;
+  state.counters["peak_mb"] = PeakMegabytes();
+  state.counters["level_ended"] = ended ? 1 : 0;
+  KeyValueStore::CloseInstance();
+  Storage::SetDataFolder("");
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CampaignLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
