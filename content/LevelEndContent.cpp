@@ -1,0 +1,199 @@
+// The level-end menu and its reward gauge, built into the gameplay scenes by their builders, and the
+// last-bullet camera template.
+#include "content/LevelEndContent.h"
+
+#include <string>
+
+#include "content/Content.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "levels/GameOverMenuManager.h"
+#include "levels/HudMenuManager.h"
+#include "menus/ContinueButton.h"
+#include "menus/Needle.h"
+#include "menus/NumberAnimatorScript.h"
+#include "menus/RewardGageSystem.h"
+#include "menus/WatchVideoButton.h"
+#include "player/LookAt.h"
+#include "player/movebullet.h"
+
+namespace {
+
+using engine::Node;
+using engine::Scene;
+
+// The gauge: five sectors over a half circle, the needle swinging across it every 1.5 s.
+constexpr float kGaugeAngle = 180;
+constexpr float kNeedleHalfSwing = 90;
+constexpr float kNeedleSpeed = 60;
+constexpr int kSectorMultipliers[] = {2, 3, 5, 3, 2};
+constexpr int32_t kGoldPerHeadShot = 10;
+constexpr float kZoomOutClipSeconds = 2.5f;
+constexpr float kBulletSoundSeconds = 0.6f;
+
+Node* Panel(Scene& scene, Node& parent, std::string name, bool shown = false) {
+  Node* n = scene.CreateNode(std::move(name), &parent);
+  n->SetActive(shown);
+  return n;
+}
+
+engine::Label* Text(Scene& scene, Node& parent, std::string name) {
+  return scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Label>();
+}
+
+engine::Button* ButtonTo(Scene& scene, Node& parent, std::string name, Node& target, std::string method) {
+  auto* button = scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Button>();
+  button->AddBinding(&target, std::move(method));
+  return button;
+}
+
+engine::Image* Bar(Scene& scene, Node& parent, std::string name) {
+  auto* bar = scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Image>();
+  bar->type = engine::ImageType::Filled;
+  bar->fillMethod = engine::FillMethod::Horizontal;
+  return bar;
+}
+
+RewardGageSystem* BuildGauge(Scene& scene, Node& body, NumberAnimatorScript& counter) {
+  Node* meter = Panel(scene, body, "RewardMeter");
+  auto* gauge = meter->AddComponent<RewardGageSystem>();
+  gauge->totalAngle = kGaugeAngle;
+  gauge->animatorScript = &counter;
+
+  // The needle stands above its pivot: pointing right reads 0, straight up 90, left 180.
+  Node* pivot = scene.CreateNode("NeedlePivot", meter);
+  Node* tip = scene.CreateNode("Needle", pivot);
+  tip->transform.localPosition = {0, 1, 0};
+  auto* needle = tip->AddComponent<Needle>();
+  needle->parent = pivot;
+  needle->maxAngle = kNeedleHalfSwing;
+  needle->rotationSpeed = kNeedleSpeed;
+  gauge->needle = needle;
+
+  Node* labels = scene.CreateNode("Multipliers", meter);
+  const float share = 100.0f / static_cast<float>(std::size(kSectorMultipliers));
+  for (int multiplier : kSectorMultipliers) {
+    gauge->rewardTrianglesData.push_back({share, multiplier, engine::Color::White(), engine::Color::Black()});
+    Text(scene, *labels, "x" + std::to_string(multiplier))->text = "x" + std::to_string(multiplier);
+  }
+  gauge->multiplierTextsParent = labels;
+
+  auto* noThanks = ButtonTo(scene, *meter, "NoThanksButton", *meter, "OnNoThanks");
+  auto* plain = noThanks->node().AddComponent<ContinueButton>();
+  plain->rewardGage = gauge;
+  plain->coinAmountText = Text(scene, noThanks->node(), "Coins");
+
+  auto* video = ButtonTo(scene, *meter, "WatchVideoButton", *meter, "WatchVideoButtonClicked");
+  auto* offer = video->node().AddComponent<WatchVideoButton>();
+  offer->rewardGage = gauge;
+  offer->coinAmountText = Text(scene, video->node(), "Coins");
+
+  gauge->coin1xAnimation = Panel(scene, *meter, "Coin1x");
+  gauge->coin2xAnimation = Panel(scene, *meter, "Coin2x");
+  return gauge;
+}
+
+}  // namespace
+
+namespace content {
+
+GameOverMenuManager* BuildLevelEndMenu(Scene& scene, Node& hudRoot, HudMenuManager& hud) {
+  Node* root = Panel(scene, hudRoot, "GameOverMenu");
+  auto* menu = root->AddComponent<GameOverMenuManager>();
+  menu->BG = hudRoot.GetComponent<engine::AudioSource>();
+  menu->HeadShotRewardMultiply = kGoldPerHeadShot;
+
+  Node* body = Panel(scene, *root, "Body");
+  menu->GameOverMenu = body;
+  Node* win = Panel(scene, *body, "WinUI");
+  menu->WinUI = win;
+  ButtonTo(scene, *win, "NextButton", *root, "NextLevel");
+  ButtonTo(scene, *win, "RetryButton", *root, "Retry");
+  Node* fail = Panel(scene, *body, "FailUI");
+  menu->FailUI = fail;
+  ButtonTo(scene, *fail, "ReviveButton", *root, "OnRevive");
+  menu->skipButton = &ButtonTo(scene, *fail, "SkipButton", *root, "skipButtonClick")->node();
+  ButtonTo(scene, *fail, "RetryButton", *root, "Retry");
+  ButtonTo(scene, *fail, "ContinueButton", *root, "Continue");
+
+  menu->goldReward = Text(scene, *body, "GoldReward");
+  menu->headShotReward = Text(scene, *body, "HeadShotReward");
+  menu->totalAmountText = Text(scene, *body, "TotalAmount");
+  menu->PlayerGoldText = Text(scene, *body, "PlayerGold");
+  menu->completesLevelsFillbar = Bar(scene, *body, "CompletedLevelsBar");
+  menu->currentLevelFillbar = Bar(scene, *body, "CurrentLevelBar");
+  menu->bossTargetImage = scene.CreateNode("BossTarget", body)->AddComponent<engine::Image>();
+
+  Node* counterNode = scene.CreateNode("GoldCounter", body);
+  auto* counter = counterNode->AddComponent<NumberAnimatorScript>();
+  counter->goldTextGui = Text(scene, *counterNode, "Gold");
+  menu->animatorScript = counter;
+  menu->coin1xAnimation = Panel(scene, *body, "Coin1x");
+  menu->coin2xAnimation = Panel(scene, *body, "Coin2x");
+  menu->RewardParent = scene.CreateNode("RewardButtons", body);
+  menu->rewardMeter = &BuildGauge(scene, *body, *counter)->node();
+
+  Node* skip = Panel(scene, *root, "SkipUI");
+  menu->SkipUI = skip;
+  ButtonTo(scene, *skip, "YesButton", *root, "skipButtonClick");
+  ButtonTo(scene, *skip, "NoButton", *root, "skipLevelNoClick");
+  Node* rate = Panel(scene, *root, "RateUsUI");
+  menu->RateUsUI = rate;
+  ButtonTo(scene, *rate, "RateButton", *root, "RateUSURL");
+  ButtonTo(scene, *rate, "LaterButton", *root, "closeRateUs");
+  ButtonTo(scene, *rate, "NeverButton", *root, "NeverShoRateUS");
+  Node* alert = Panel(scene, *root, "AlertViewForAd");
+  menu->AlertViewForAd = alert;
+  ButtonTo(scene, *alert, "OkButton", *root, "ShowAd");
+
+  hud.gameOverMenu = root;
+  return menu;
+}
+
+void BuildLastBulletCamera(Node& root) {
+  Scene& scene = *root.scene();
+  auto* aim = root.AddComponent<LookAt>();
+  Node* bulletNode = Panel(scene, root, "Lastbullet");
+  aim->Lastbullet = bulletNode;
+
+  auto* sound = bulletNode->AddComponent<engine::AudioSource>();
+  sound->playOnEnable = false;
+  sound->clip = engine::AudioClip::Make("BulletWhoosh", kBulletSoundSeconds);
+  bulletNode->AddComponent<engine::RigidBody>()->useGravity = false;
+  auto* bullet = bulletNode->AddComponent<movebullet>();
+  bullet->bulletHitSound = engine::AudioClip::Make("BulletHit", kBulletSoundSeconds);
+  bullet->bulletMesh = scene.CreateNode("BulletMesh", bulletNode);
+
+  Node* cam = scene.CreateNode("Cam1", bulletNode);
+  cam->transform.localPosition = {0.3f, 0.1f, -0.6f};
+  cam->AddComponent<engine::Camera>();
+  auto* clips = cam->AddComponent<engine::Animation>();
+  clips->playAutomatically = false;
+  clips->AddClip(engine::AnimationClip::Make(movebullet::kZoomOutClip, kZoomOutClipSeconds));
+  bullet->Cam1 = cam;
+
+  Node* blood = Panel(scene, *bulletNode, "BloodParticles");
+  blood->AddComponent<engine::ParticleSystem>();
+  bullet->bloodParticles = blood;
+
+  for (int i = 0; i < kLastBulletVariants; ++i) {
+    const std::string n = std::to_string(i);
+    Node* look = Panel(scene, *bulletNode, "Bullet_" + n);
+    bullet->bullets.emplace_back(look);
+    bullet->bulletSparks.emplace_back(Panel(scene, *look, "Sparks_" + n, true));
+    bullet->dummyGuns.emplace_back(Panel(scene, *bulletNode, "DummyGun_" + n));
+  }
+}
+
+const TemplateBuilder lastBulletCamera{kLastBulletTemplate.data(), &BuildLastBulletCamera};
+
+}  // namespace content
