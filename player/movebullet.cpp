@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "levels/HudMenuManager.h"
 #include "levels/ZrPlayerUIController.h"
+#include "player/WeaponController.h"
 
 namespace {
 
@@ -29,8 +30,13 @@ void ShowCamera(bool show) {
   if (ZrPlayerUIController* player = ZrPlayerUIController::instance.Get()) player->ShowHideMainCamera(show);
 }
 
-/// The weapon whose bullet, sparks and gun show: the first until the player side names its weapon.
-int32_t CurrentWeaponIndex() { return 0; }
+/// The wave player side's weapon in use; the hunting levels have none and use the first variant.
+int32_t CurrentWeaponIndex() {
+  ZrPlayerUIController* player = ZrPlayerUIController::instance.Get();
+  if (!player) return 0;
+  WeaponController* weapons = player->weaponController.Get();
+  return weapons ? weapons->currentWeaponIndex : 0;
+}
 
 }  // namespace
 

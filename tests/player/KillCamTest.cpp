@@ -17,6 +17,7 @@
 #include "levels/LevelFixture.h"
 #include "levels/ZrPlayerUIController.h"
 #include "player/LookAt.h"
+#include "player/WeaponController.h"
 #include "player/ZR_Bullet.h"
 #include "player/ZR_BulletCamera.h"
 #include "player/movebullet.h"
@@ -181,6 +182,29 @@ TEST_F(KillCam, ATargetInsideThreeMetresDetachesFirstAndIsHitOnlyInTheNextFlying
   const int64_t detachFrame = engine::Time::frameCount();
   ASSERT_TRUE(RunUntil([&] { return !enemy->hits.empty(); }, 10));
   EXPECT_EQ(enemy->hits[0].frame, detachFrame + 1);
+}
+
+TEST_F(KillCam, TheVariantsOfTheWeaponInUseFlyAndAnIndexBeyondThemFallsBackToTheFirst) {
+  auto* weapons = Make("Weapons")->AddComponent<WeaponController>();
+  player->weaponController = weapons;
+  MakeTarget({0, 0, 10});
+  for (auto [index, used] : {std::pair{2, 2}, std::pair{7, 0}}) {
+    SCOPED_TRACE(index);
+    weapons->currentWeaponIndex = index;  // e.g. the machine gun
+    engine::Ref<movebullet> flight = Fire();
+    Frames(2);
+    EXPECT_EQ(flight->bulletNo(), used);
+    for (int i = 0; i < kVariants; ++i) {
+      EXPECT_EQ(flight->bullets[static_cast<size_t>(i)]->activeSelf(), i == used);
+      EXPECT_EQ(flight->dummyGuns[static_cast<size_t>(i)]->activeSelf(), i == used);
+    }
+    ASSERT_TRUE(RunUntil([&] { return flight->cameraDetached(); }, 60));
+    EXPECT_FALSE(flight->bulletSparks[static_cast<size_t>(used)]->activeSelf());
+    EXPECT_FALSE(flight->dummyGuns[static_cast<size_t>(used)]->activeSelf());
+    engine::Destroy(&flight->node());
+    Frames(1);
+    host().clock().timeScale = 1;
+  }
 }
 
 TEST_F(KillCam, UnderWaterTheBloodIsACopyOfTheHudFishBloodGoneFiveSecondsLater) {
