@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "content/CampaignLevels.h"
+#include "content/CampaignScenes.h"
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
+#include "content/EnemySpawning.h"
+#include "content/LevelEndContent.h"
+#include "content/PlayerRigTemplate.h"
+#include "content/WaveLevels.h"
 #include "content/StartupScene.h"
 #include "core/ObjectPool.h"
 #include "core/PlayerDataController.h"
 #include "core/SelfDeactivator.h"
 #include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
@@ -44,7 +50,6 @@ constexpr PooledEffect kPooledEffects[] = {
     {"BulletHitGround", 5}, {"Impact_Water", 3}, {"FallDownParticle", 2},
 };
 constexpr float kEffectSeconds = 1.0f;  // an impact effect plays this long, then goes back to the pool
-constexpr int kPlayerLayer = 11;
 
 void BuildPooledEffect(Node& root) {
   auto* deactivator = root.AddComponent<SelfDeactivator>();
@@ -78,8 +83,9 @@ HudMenuManager* BuildHud(Scene& scene) {
   auto* hud = root->AddComponent<HudMenuManager>();
   hud->playerDataTemplate = engine::Assets::Template(content::kPlayerDataTemplate);
 
-  hud->gameOverMenu = Panel(scene, *root, "GameOverMenu");
-  hud->rewardMenu = Panel(scene, *root, "RewardMenu");
+  content::BuildLevelEndMenu(scene, *root, *hud);  // the level-end menu with its reward gauge
+  hud->rewardMenu = hud->gameOverMenu;               // a win goes straight to the level-end menu
+  hud->LastBulletTemplate = engine::Assets::Template(content::kLastBulletTemplate);
   hud->pauseGame = Panel(scene, *root, "PauseMenu");
   hud->reviveMenu = Panel(scene, *root, "ReviveMenu");
   hud->loading = Panel(scene, *root, "Loading");
@@ -170,25 +176,40 @@ void BuildPool(Scene& scene) {
   }
 }
 
+// The scene's one player: a copy of the third-person rig template (mover, cameras, crosshair, weapons,
+// cover walker), switched off until the placer puts it at the level's spawn point.
 void BuildPlayer(Scene& scene) {
-  Node* rig = scene.CreateNode("Player");
+  Node* rig = nullptr;
+  if (const Node* tmpl = engine::Assets::Template(content::kPlayerRigTemplate)) rig = engine::Instantiate(*tmpl);
+  if (!rig) rig = scene.CreateNode("Player");  // the missing template is logged; the level still runs
+  rig->name = "Player";
   rig->tag = "Player";
-  rig->layer = kPlayerLayer;
-  rig->SetActive(false);  // the placer switches it on at the level's spawn point
+  rig->SetActive(false);
   scene.CreateNode("PlayerCreator")->AddComponent<PlayerCreator>()->selectablePlayer = rig;
 }
 
 void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
+  content::BuildCampaignSceneBase(scene, env);
+  if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);  // its ground is laid by hand
+  content::BuildCampaignLevels(scene, env);  // every level's planned waves (and the planned ground)
+  content::BuildWavePlayerSide(scene);       // power-ups, health and level line, wired to the rig
+  content::AssignEnemyTemplateKeys(scene);   // the spawn points load "Enemy_" + kind
+}
+
+}  // namespace
+
+namespace content {
+
+void BuildCampaignSceneBase(Scene& scene, LEVEL_ENV env) {
   BuildHud(scene);
   BuildLevelsManager(scene, env);
   BuildPool(scene);
   BuildPlayer(scene);
-  if (env == LEVEL_ENV::Desert01) {
-    content::BuildDesert01Navigation(scene);
-  } else {
-    content::BuildCampaignLevels(scene, env);  // planned waves and ground
-  }
 }
+
+}  // namespace content
+
+namespace {
 
 template <LEVEL_ENV Env>
 void Build(Scene& scene) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/CampaignScenes.h"
 #include "content/PlayerRigTemplate.h"
 #include "content/WaveLevels.h"
 #include "core/MConstants.h"
@@ -28,17 +29,14 @@ using testing_support::TargetDummy;
 
 namespace {
 
-// "Desert01" with the third-person rig in the player's place, flat ground and its waves; the enemies
-// are static targets that the test loads at each spawn point, as the spawn points will.
+// A "Desert01" scene (HUD, levels, pool, the third-person rig) on flat ground with two hand-made waves
+// a level; the enemies are static targets that the test loads at each spawn point, as the spawn points
+// do (the scene names no enemy templates, so the points themselves load nothing).
 void BuildScenario(Scene& scene) {
-  (*SceneRegistry::Find("Desert01"))(scene);
+  content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
   Node* ground = scene.CreateNode("ScenarioGround");
   ground->transform.localPosition = {0, -0.5f, 0};
   ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
-  if (Node* player = scene.Find("Player")) {
-    content::PlayerRigParts rig = content::BuildThirdPersonRig(*player);
-    content::AttachCoverWalker(rig);
-  }
   content::BuildDesert01Waves(scene);
 }
 
@@ -140,8 +138,7 @@ TEST_F(WaveLevel, TwoWavesAreWalkedFoughtAndWonOnce) {
   side_->TakeDamage(500);  // a late hit after the win
   Seconds(1.1);
   EXPECT_TRUE(MConstants::isPlayerWin);
-  EXPECT_TRUE(HudMenuManager::instance->rewardMenu->activeSelf());
-  EXPECT_FALSE(HudMenuManager::instance->gameOverMenu->activeSelf());
+  EXPECT_TRUE(HudMenuManager::instance->rewardMenu->activeSelf()) << "a win opens the level-end menu";
   EXPECT_FALSE(HudMenuManager::instance->HasPendingCall("GameFail")) << "one end";
 }
 
@@ -167,5 +164,5 @@ TEST_F(WaveLevel, EnemyFireOnThePlayerLosesTheLevelOnceAtZeroHealth) {
   Seconds(1.1);
   EXPECT_FALSE(MConstants::isPlayerWin);
   EXPECT_TRUE(HudMenuManager::instance->gameOverMenu->activeSelf());
-  EXPECT_FALSE(HudMenuManager::instance->rewardMenu->activeSelf());
+  EXPECT_FALSE(HudMenuManager::instance->HasPendingCall("GameFail")) << "one end";
 }
