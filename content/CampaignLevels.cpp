@@ -73,7 +73,12 @@ void Block(Scene& scene, Node& parent, std::string name, const PlannedObstacle& 
 int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
   const CampaignLevelPlan plan = PlanCampaignLevel(levelNumber);
   const Node* spawn = level.playerSpwanPoint.Get();
-  const Frame f{spawn ? spawn->transform.position() : Vec3::Zero(), spawn ? spawn->transform.rotation() : Quat::Identity()};
+  // Spawn points stand up to 2 m above the floor so the player drops in; the walk's points, the covers
+  // and the enemies stand on the floor (height 0 in every environment), or the walker, which measures
+  // the 3D distance to a point, never comes within reach of one.
+  Vec3 origin = spawn ? spawn->transform.position() : Vec3::Zero();
+  origin.y = 0;
+  const Frame f{origin, spawn ? spawn->transform.rotation() : Quat::Identity()};
   const Quat towardPlayer = f.facing * Quat::Euler(0, 180, 0);
 
   ZRWave* previous = nullptr;
@@ -94,7 +99,11 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
       const Vec3 at = planned.cover + e.offset;
       std::string name = "Spawn_" + std::string(EnemyKindName(e.kind)) + "_" + std::to_string(j);
       if (e.reserve) name += "_Reserve";
-      Point(scene, *waveNode, std::move(name), f(at), towardPlayer)->AddComponent<CreateEnemy>();
+      auto* point = Point(scene, *waveNode, std::move(name), f(at), towardPlayer)->AddComponent<CreateEnemy>();
+      // The point loads the planned kind's template; a boss and a held-back enemy say so to the wave.
+      point->enemyToCreate = e.kind;
+      point->enemyType = e.boss ? EnemyType::Boss : EnemyType::Normal;
+      point->isReserveEnemy = e.reserve;
       if (e.boss) {
         // The boss falls back between two crates behind it and, hurt, runs further off.
         wave->bossCoverPoints = Points(scene, *waveNode, "BossCover", {f(at + Vec3(-3, 0, 2)), f(at + Vec3(3, 0, 2))}, towardPlayer);

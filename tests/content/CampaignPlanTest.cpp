@@ -15,9 +15,11 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "levels/Level.h"
+#include "levels/FollowWayPoints.h"
 #include "levels/LevelsManager.h"
 #include "levels/ZRLevelDetails.h"
 #include "levels/ZRWave.h"
+#include "levels/ZrPlayerUIController.h"
 #include "player/ZRCover.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -118,6 +120,19 @@ TEST_F(CampaignLevels, EveryLevelObjectGetsItsPlannedWavesChainedFromStartToFina
       ASSERT_EQ(spawns.size(), plan.waves[w].enemies.size());
       const std::string kind(EnemyKindName(plan.waves[w].enemies[0].kind));
       EXPECT_EQ(spawns[0]->node().name.rfind("Spawn_" + kind + "_0", 0), 0u) << spawns[0]->node().name;
+      for (size_t j = 0; j < spawns.size(); ++j) {
+        const content::PlannedEnemy& planned = plan.waves[w].enemies[j];
+        EXPECT_EQ(spawns[j]->enemyToCreate, planned.kind) << spawns[j]->node().name;
+        EXPECT_EQ(spawns[j]->enemyType, planned.boss ? EnemyType::Boss : EnemyType::Normal) << spawns[j]->node().name;
+        EXPECT_EQ(spawns[j]->isReserveEnemy, planned.reserve) << spawns[j]->node().name;
+      }
+      // The spawn point hangs above the floor; the walk and the cover stand on it, within the
+      // walker's 1 m reach of a capsule that stands there.
+      for (const auto& point : waves[w]->waypointsContainer->waypoints) {
+        ASSERT_TRUE(point);
+        EXPECT_NEAR(point->transform.position().y, 0.0f, 1e-4f) << "level " << number;
+      }
+      EXPECT_NEAR(waves[w]->zrCover->playerPoint->transform.position().y, 0.0f, 1e-4f) << "level " << number;
     }
     const bool boss = waves.back()->bossCoverPoints && waves.back()->bossWayPoints;
     EXPECT_EQ(boss, plan.bossLevel) << "level " << number;
@@ -158,3 +173,16 @@ TEST_F(CampaignLevels, TheGroundOfEachPlannedEnvironmentBakesWithItsLinksAndLets
 }
 
 }  // namespace
+
+TEST_F(CampaignLevels, TheFirstDesertLevelWalksThePlayerIntoTheFirstWavesCover) {
+  MConstants::CurrentLevelNumber = 1;  // its spawn point hangs 1 m above the floor
+  Load("Desert01");
+  ASSERT_TRUE(ZrPlayerUIController::instance);
+  FollowWayPoints* walker = ZrPlayerUIController::instance->followWayPoints.Get();
+  ASSERT_TRUE(walker);
+  ASSERT_TRUE(RunUntil([&] { return walker->currentWave && !walker->isWalking(); }, 20.0));
+  const ZRCover* cover = walker->currentWave->zrCover.Get();
+  ASSERT_TRUE(cover && cover->playerPoint);
+  EXPECT_LT(Vec3::Distance(walker->transform().position(), cover->playerPoint->transform.position()), 1.0f);
+  EXPECT_TRUE(walker->currentWave->isStartWave);
+}
