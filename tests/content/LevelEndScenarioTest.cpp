@@ -1,0 +1,233 @@
+// A campaign level played to its end and back to the menu: the last enemy falls to a real sniper shot
+// whose last-bullet draw is fixed so the kill cam plays, the level-end menu and the reward gauge open,
+// "no thanks" leaves for "UIScene", and the chapter map there shows the next level.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/CampaignScenes.h"
+#include "content/Content.h"
+#include "content/WaveLevels.h"
+#include "core/MConstants.h"
+#include "core/PlayerDataController.h"
+#include "core/PlayerDataSerializeable.h"
+#include "enemies/CreateEnemy.h"
+#include "enemies/ZRDamage.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/input/TouchInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/GraphicsSystem.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
+#include "levels/FollowWayPoints.h"
+#include "levels/GameOverMenuManager.h"
+#include "levels/HudMenuManager.h"
+#include "levels/LevelsManager.h"
+#include "levels/WaveFixture.h"  // the static target that stands in for the enemies
+#include "levels/ZRWave.h"
+#include "levels/ZrPlayerUIController.h"
+#include "menus/LevelUIController.h"
+#include "menus/RewardGageSystem.h"
+#include "player/CameraZoomInOut.h"
+#include "player/LookAt.h"
+#include "player/WeaponController.h"
+#include "player/ZRCrossHairController.h"
+#include "player/ZRWeapon.h"
+#include "player/movebullet.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+using testing_support::TargetDummy;
+
+namespace {
+
+constexpr const char* kLevelMap = "Canvas/Menus/MainMenu/Tabs/CampaignTab/LevelScroll/Viewport/Content/Level";
+
+// "Desert01" as the wave scenario builds it: the campaign base (HUD with the level-end menu and the
+// last-bullet camera, levels, pool, rig), flat ground and the planned waves.
+void BuildScenario(Scene& scene) {
+  content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
+  Node* ground = scene.CreateNode("ScenarioGround");
+  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+  content::BuildDesert01Waves(scene);
+}
+
+class LevelEndScenario : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    MConstants::ResetToInitialValues();
+    Device::Reset();
+    Storage::SetDataFolder(folder_.Path());
+    KeyValueStore::CloseInstance();
+    content::RegisterContent();
+    if (!SceneRegistry::Find("LevelEndScenario")) SceneRegistry::Register("LevelEndScenario", &BuildScenario);
+    MConstants::CurrentLevelNumber = 1;
+    host().LoadSceneNow("LevelEndScenario");
+    Frames(1);
+    ASSERT_TRUE(LevelsManager::instance && LevelsManager::instance->currentLevel);
+    for (ZRWave* wave : LevelsManager::instance->currentLevel->node().GetComponentsInChildren<ZRWave>()) {
+      waves_.push_back(wave);
+      LoadEnemies(*wave);
+    }
+    ASSERT_EQ(waves_.size(), size_t(content::kWavesPerLevel));
+    side_ = ZrPlayerUIController::instance.Get();
+    ASSERT_NE(side_, nullptr);
+    walker_ = side_->followWayPoints.Get();
+    ASSERT_NE(walker_, nullptr);
+  }
+  void TearDown() override {
+    TouchInput::SetButtonUp("Zoom");
+    Random::ClearInjected();
+    KeyValueStore::CloseInstance();
+    Storage::SetDataFolder("");
+    Device::Reset();
+    MConstants::ResetToInitialValues();
+  }
+
+  // What each spawn point does once its enemy has loaded; every enemy also carries one body hit zone
+  // (layer 15) around its chest, so that a shot through the crosshair can meet it.
+  void LoadEnemies(ZRWave& wave) {
+    for (const auto& point : wave.enemiesToSpawnArray) {
+      const std::string name = point->name();  // "Spawn_<kind>_<i>"
+      const std::string kindName = name.substr(6, name.rfind('_') - 6);
+      ENEMY_AI kind = ENEMY_AI::FEMALE_GANGSTER;
+      for (int k = 0; k < kEnemyKindCount; ++k) {
+        if (EnemyKindName(static_cast<ENEMY_AI>(k)) == kindName) kind = static_cast<ENEMY_AI>(k);
+      }
+      Node* n = engine::CreateNode(kindName);
+      n->SetActive(false);
+      n->transform.SetPosition(point->transform().position());
+      auto* enemy = n->AddComponent<TargetDummy>();
+      enemy->animalId = kind;
+      enemy->currentHealth = enemy->maxHealth;
+      enemy->wave = &wave;
+      Node* chest = engine::CreateNode("Chest", n);
+      chest->transform.localPosition = {0, 1.3f, 0};
+      enemy->chestBoneTransform = chest;
+      Node* zone = engine::CreateNode("BodyZone", chest);
+      zone->layer = ZRWeapon::kEnemyZoneLayer;
+      zone->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
+      zone->AddComponent<RigidBody>()->isKinematic = true;
+      zone->AddComponent<ZRDamage>()->bodyPart = ZRDamage::BodyParts::Body;
+      HudMenuManager::instance->RegisteredEnemyToKill += 1;
+      n->SetActive(wave.isStartWave);
+      wave.totalAnmalCreated += 1;
+      if (wave.isStartWave && wave.totalAnmalCreated == wave.animalsToCreate) wave.caInitialWave = true;
+      wave.AddEnemy(enemy);
+      enemies_[&wave].push_back(enemy);
+    }
+  }
+  bool InCoverOf(ZRWave* wave) { return walker_->currentWave.Get() == wave && !walker_->isWalking(); }
+
+  testing_support::TempFolder folder_{"ombrelux-level-end-scenario"};
+  std::vector<ZRWave*> waves_;
+  std::map<ZRWave*, std::vector<TargetDummy*>> enemies_;
+  ZrPlayerUIController* side_ = nullptr;
+  FollowWayPoints* walker_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelEndScenario, TheLastKillByKillCamEndsInTheMenuWithGoldPaidOnceProgressSavedAndTheNextLevelCurrent) {
+  PlayerDataController* holder = PlayerDataController::Instance.Get();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(holder->playerData.LastUnlockedLevel_Mode1, 1);
+  ASSERT_EQ(holder->playerData.currentSelectLevel, 1);
+  const int gold = holder->playerData.PlayerGold;
+
+  // Every enemy but the last falls directly.
+  ASSERT_TRUE(RunUntil([&] { return InCoverOf(waves_[0]); }, 20));
+  for (TargetDummy* enemy : enemies_[waves_[0]]) enemy->Kill();
+  ZRWave* last = waves_.back();
+  ASSERT_TRUE(RunUntil([&] { return InCoverOf(last); }, 20));
+  enemies_[last].front()->Kill();
+  TargetDummy* target = enemies_[last].back();
+  ASSERT_EQ(HudMenuManager::instance->RegisteredEnemyToKill, 1);
+  ASSERT_FALSE(MConstants::isGameOver);
+
+  // The last one takes a real sniper shot: "Zoom" held past the hold time, the crosshair on its zone.
+  WeaponController* weapons = side_->weaponController.Get();
+  ASSERT_NE(weapons, nullptr);
+  ZRWeapon* sniper = weapons->WeaponList[static_cast<size_t>(weapons->currentWeaponIndex)].Get();
+  ASSERT_TRUE(sniper && !sniper->isMachineGun && sniper->showLastBullet);
+  TouchInput::SetButtonDown("Zoom");
+  Seconds(sniper->holdTimeToFire + 0.3);
+  ASSERT_TRUE(sniper->ZoomedIn);
+  Camera* camera = sniper->cameraZoomInOut->camera.Get();
+  UiRect* crosshair = side_->zRCrossHairController->crosshair.Get();
+  ASSERT_TRUE(camera && crosshair);
+  Node& zone = *target->chestBoneTransform->FindDeep("BodyZone");
+  const Vec3 onScreen = camera->WorldToScreenPoint(zone.transform.position());
+  ASSERT_GT(onScreen.z, 0) << "the last enemy stands in front of the camera";
+  crosshair->anchoredPosition =
+      onScreen.XY() - Vec2{static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2)};
+  Random::PushInts({ZRWeapon::kLastBulletDrawAbove + 1});  // the draw that starts the kill cam
+  TouchInput::SetButtonUp("Zoom");
+  Frames(1);
+  Random::ClearInjected();
+  ASSERT_TRUE(MConstants::IslastBullet) << "the shot became the last bullet";
+  EXPECT_EQ(MConstants::LastBulletTarget.Get(), &zone);
+  EXPECT_FALSE(target->killed) << "the bullet's flight deals the kill";
+  auto* killCam = FindFirstOfType<LookAt>();
+  ASSERT_NE(killCam, nullptr) << "a copy of the last-bullet camera";
+  Ref<movebullet> flight = killCam->Bullet();
+  ASSERT_TRUE(flight);
+  ASSERT_TRUE(RunUntil([&] { return flight->running(); }, 10)) << "the bullet flies";
+  EXPECT_DOUBLE_EQ(host().clock().timeScale, movebullet::kFlightTimeScale);
+  EXPECT_FALSE(target->killed);
+
+  ASSERT_TRUE(RunUntil([&] { return target->killed; }, 60));
+  EXPECT_TRUE(flight) << "the kill came from the flying bullet";
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_TRUE(MConstants::isPlayerWin);
+
+  // The level-end menu and its gauge; "no thanks", tapped twice, pays once and leaves for the menu.
+  ASSERT_TRUE(RunUntil([] { return GameOverMenuManager::instance && GameOverMenuManager::instance->isActiveAndEnabled(); }, 30));
+  auto* gauge = FindFirstOfType<RewardGageSystem>();
+  ASSERT_NE(gauge, nullptr);
+  const int earned = gauge->earnedCoins;
+  EXPECT_GT(earned, 0);
+  Frames(5);  // the needle swings
+  EXPECT_EQ(Ui::ClickByPath("RewardMeter/NoThanksButton"), ClickResult::Clicked);
+  EXPECT_EQ(Ui::ClickByPath("RewardMeter/NoThanksButton"), ClickResult::Clicked);
+  ASSERT_TRUE(RunUntil([] { return Scenes::ActiveName() == "UIScene"; }, 30));
+  Frames(2);
+  EXPECT_FALSE(MConstants::IslastBullet) << "the next level's weapons can fire again";
+  EXPECT_DOUBLE_EQ(host().clock().timeScale, 1) << "the kill cam's slow motion does not reach the menu";
+
+  const PlayerDataSerializeable& record = PlayerDataController::Instance->playerData;
+  EXPECT_EQ(record.PlayerGold, gold + earned) << "paid once";
+  EXPECT_EQ(record.LastUnlockedLevel_Mode1, 2);
+  EXPECT_EQ(record.currentSelectLevel, 2);
+
+  std::vector<uint8_t> bytes;
+  ASSERT_FALSE(Storage::ReadAll(PlayerDataController::SaveFilePath(), bytes).has_value());
+  EXPECT_EQ(PlayerDataController::SaveFilePath(), folder_.Path() + "/GameStatebunker.Gd");
+  auto saved = PlayerDataSerializeable::Deserialize(bytes);
+  ASSERT_TRUE(saved.Ok()) << saved.Error();
+  EXPECT_EQ(saved->PlayerGold, gold + earned);
+  EXPECT_EQ(saved->LastUnlockedLevel_Mode1, 2);
+  EXPECT_EQ(saved->currentSelectLevel, 2);
+
+  Node* played = Ui::FindByPath(std::string(kLevelMap) + "1");
+  Node* next = Ui::FindByPath(std::string(kLevelMap) + "2");
+  ASSERT_TRUE(played && next);
+  EXPECT_EQ(played->GetComponent<LevelUIController>()->levelState, MENU_LEVEL_STATE::COMPLETED);
+  EXPECT_EQ(next->GetComponent<LevelUIController>()->levelState, MENU_LEVEL_STATE::CURRENT);
+  for (const auto& line : log_.Lines()) {
+    // The scenario loads its own targets, so the spawn points' complaint about templates is expected.
+    if (line.text.find("lists no enemy templates") != std::string::npos) continue;
+    EXPECT_NE(line.level, LogLevel::Error) << line.text;
+  }
+}
