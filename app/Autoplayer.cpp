@@ -5,6 +5,7 @@
 #include "core/MConstants.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/input/InputSystem.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
@@ -30,6 +31,33 @@ constexpr std::string_view kPrimaryGun = "GunBtn";
 constexpr std::array<std::string_view, 2> kPopupClose = {"CloseButton", "Close"};
 constexpr double kMenuLook = 1.0;   // seconds a person takes to look over the menu before tapping
 constexpr double kMenuRetap = 10.0;  // seconds after a play tap before tapping again when no level came
+// The button and the stick axes the crosshair reads.
+constexpr std::string_view kZoom = "Zoom";
+constexpr std::string_view kStickX = "Mouse X";
+constexpr std::string_view kStickY = "Mouse Y";
+// Real seconds one stick push lasts; renewed every frame while steering.
+constexpr double kStickPushSeconds = 0.1;
+
+// The enemy's chest on screen as the player camera shows it now; false when it is behind the camera.
+bool EnemyOnScreen(const ZRCrossHairController& crosshair, engine::Vec2& at) {
+  const engine::Camera* camera = crosshair.mainCamera.Get();
+  const engine::Node* enemy = crosshair.enemy.Get();
+  if (!camera || !enemy) return false;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(enemy->transform.position());
+  at = {screen.x, screen.y};
+  return screen.z > 0;
+}
+
+// Stick value that moves the crosshair about half of `pixels` in a frame: half, so a frame of delay
+// between the push and the move cannot make it overshoot; never inside the dead zone while it is off.
+float StickToward(float pixels, const ZRCrossHairController& crosshair) {
+  if (engine::Mathf::Abs(pixels) <= 1.5f) return 0;
+  const float sensitivity = crosshair.joystickSensitivity > 0 ? crosshair.joystickSensitivity : 1;
+  float value = engine::Mathf::Clamp(pixels / (2 * sensitivity), -1.0f, 1.0f);
+  const float least = engine::Mathf::Min(crosshair.joystickThreshold + 0.05f, 1.0f);
+  if (engine::Mathf::Abs(value) < least) value = value < 0 ? -least : least;
+  return value;
+}
 
 bool InLevelScene() { return HudMenuManager::instance.Get() != nullptr; }
 
@@ -50,6 +78,7 @@ void Autoplayer::Decide(engine::Engine&) {
     menuSeenAt_ = -1;
     playTappedAt_ = -1;
     if (MConstants::isGameOver) {
+      StopAiming();
       FinishLevel();
     } else {
       PlayLevel();
@@ -57,6 +86,7 @@ void Autoplayer::Decide(engine::Engine&) {
     return;
   }
   endSeenAt_ = -1;
+  StopAiming();
   UseMenu();
 }
 
@@ -70,15 +100,32 @@ void Autoplayer::PlayLevel() {
   if (level_ != MConstants::CurrentLevelNumber || !crosshair_) {
     // A new level (or the same one again): fresh counts.
     if (level_ != MConstants::CurrentLevelNumber) crosshair_ = nullptr;
+    StopAiming();
     level_ = MConstants::CurrentLevelNumber;
     shotsThisLevel_ = 0;
     powerUpShotsLeft_ = 0;
     powerUpTried_ = false;
   }
   // Nothing to do before play starts, during the bullet camera or while no enemy is in sight.
-  if (!MConstants::isGameStarted || MConstants::IslastBullet) return;
+  if (!MConstants::isGameStarted || MConstants::IslastBullet) {
+    StopAiming();
+    return;
+  }
   ZRCrossHairController* crosshair = Crosshair();
-  if (!crosshair || !crosshair->enemy || !OnTarget(*crosshair)) return;
+  if (aimPressedAt_ >= 0) {
+    SteerAim(crosshair);
+    return;
+  }
+  if (!crosshair || !crosshair->enemy) return;
+  // A sniper crosshair never glides onto the enemy: a person holds the zoom and steers it by hand.
+  // A following crosshair gets there by itself.
+  engine::Vec2 enemyAt;
+  if (crosshair->isSniper && powerUpShotsLeft_ == 0 && crosshair->crosshair && EnemyOnScreen(*crosshair, enemyAt) &&
+      engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) > kAimPixels) {
+    StartAiming();
+    return;
+  }
+  if (!OnTarget(*crosshair)) return;
 
   if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
   if (powerUpShotsLeft_ > 0) {
@@ -100,6 +147,46 @@ bool Autoplayer::OnTarget(const ZRCrossHairController& crosshair) const {
   if (screen.z <= 0) return false;
   const engine::Vec2 at = crosshair.CrosshairScreenPoint();
   return engine::Vec2::Distance(at, engine::Vec2{screen.x, screen.y}) <= kOnTargetPixels;
+}
+
+void Autoplayer::StartAiming() {
+  engine::InputSystem::Write([](engine::InputSystem& in) { in.PressButton(kZoom); });
+  aimPressedAt_ = now();
+}
+
+void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
+  engine::Vec2 enemyAt;
+  if (!crosshair || !EnemyOnScreen(*crosshair, enemyAt)) {
+    // The enemy is gone or out of sight: nothing to steer at.
+    StopAiming();
+    return;
+  }
+  const double held = now() - aimPressedAt_;
+  const engine::Vec2 off = enemyAt - crosshair->CrosshairScreenPoint();
+  const bool onTarget = engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) <= kAimPixels;
+  if (held >= kAimHoldSeconds && (onTarget || held >= kAimGiveUpSeconds)) {
+    // Let go: the hold has lasted past the rifle's hold time, so the release fires.
+    StopAiming();
+    ++shotsThisLevel_;
+    ++counters_.shots;
+    Wait(0);
+    return;
+  }
+  // Until the hold time is over the stick does nothing; a person pushes anyway and watches.
+  const float x = StickToward(off.x, *crosshair);
+  const float y = StickToward(off.y, *crosshair);
+  Push(kStickX, x, kStickPushSeconds);
+  Push(kStickY, y, kStickPushSeconds);
+}
+
+void Autoplayer::StopAiming() {
+  if (aimPressedAt_ < 0) return;
+  aimPressedAt_ = -1;
+  engine::InputSystem::Write([](engine::InputSystem& in) {
+    in.ReleaseButton(kZoom);
+    in.SetAxis(kStickX, 0);
+    in.SetAxis(kStickY, 0);
+  });
 }
 
 bool Autoplayer::TryPowerUp() {

@@ -1,8 +1,9 @@
 #pragma once
 // The built-in player of `ombrelux play`: it plays the campaign the way a person at the phone would.
 // In a level it waits for the crosshair to find an enemy, holds "Zoom" a little over the sniper's one
-// second and lets go to fire, and now and then taps a power-up button; at a level's end it taps
-// through the level-end screens (no-thanks or claim on the reward gauge, next level, or continue after
+// second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand first (holds
+// "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go on target);
+// now and then it taps a power-up button; at a level's end it taps through the level-end screens (no-thanks or claim on the reward gauge, next level, or continue after
 // a loss); in the menu scene it taps the campaign's play button. It reads the game only to decide,
 // as a person reads the screen, and acts only through buttons, axes and clicks.
 #include <cstdint>
@@ -27,6 +28,12 @@ class Autoplayer : public engine::AutoplayDriver {
   static constexpr int kPowerUpShots = 2;
   /// Screen pixels between the crosshair and the enemy's chest at which a person lets the shot go.
   static constexpr float kOnTargetPixels = 40.0f;
+  /// Screen pixels between a hand-steered crosshair and the enemy's chest at which the shot is let go.
+  static constexpr float kAimPixels = 4.0f;
+  /// Real seconds "Zoom" is held before the stick is trusted to move the crosshair (its hold time is 1 s).
+  static constexpr double kAimHoldSeconds = 1.1;
+  /// Real seconds of steering after which a person gives up and lets the shot go where it is.
+  static constexpr double kAimGiveUpSeconds = 8.0;
   /// Node path of the menu scene's campaign play button.
   static constexpr std::string_view kPlayButtonPath = "Canvas/Menus/MainMenu/Tabs/CampaignTab/PlayButton";
 
@@ -52,6 +59,9 @@ class Autoplayer : public engine::AutoplayDriver {
   void UseMenu();
   bool TryPowerUp();
   bool OnTarget(const ZRCrossHairController& crosshair) const;
+  void StartAiming();
+  void SteerAim(const ZRCrossHairController* crosshair);
+  void StopAiming();
   ZRCrossHairController* Crosshair();
   uint64_t NextRandom();
 
@@ -62,6 +72,7 @@ class Autoplayer : public engine::AutoplayDriver {
   int shotsThisLevel_ = 0;
   int powerUpShotsLeft_ = 0;    // > 0: a power-up gun is in hand
   bool powerUpTried_ = false;
+  double aimPressedAt_ = -1;    // real time "Zoom" went down for a hand-steered shot; < 0: not steering
   double endSeenAt_ = -1;       // real time the level-end screens were first seen (or last tapped)
   double menuSeenAt_ = -1;      // real time the menu's play button was first seen
   double playTappedAt_ = -1;    // real time of the last play tap

@@ -63,6 +63,9 @@ void ZRCrossHairController::SetEnemy(engine::Ref<engine::Node> enemyTarget, bool
       }
       rect->anchoredPosition = FromScreen(point);
     }
+    // The one-off placement is this crosshair's only following step: an enemy standing where it was
+    // placed must not re-arm the hold, or hand aim would never become possible.
+    lastTrackedPosition = followed->transform.position();
   }
   holdTime_ = engine::Time::time() + kRearmDelay;
 }
@@ -107,6 +110,9 @@ void ZRCrossHairController::OnFrame() {
   if (followed && !isPlayerChangedPosition &&
       Vec3::Distance(followed->transform.position(), lastTrackedPosition) > kRearmDistance) {
     holdTime_ = now + kRearmDelay;
+    // A sniper crosshair never follows, so nothing else would move the reference point: without this
+    // one step of the enemy would re-arm every frame from then on.
+    if (isSniper) lastTrackedPosition = followed->transform.position();
   }
 }
 

@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchInput.h"
+#include "engine/rendering/Camera.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Button.h"
 #include "levels/HudMenuManager.h"
 #include "player/ZRCrossHairController.h"
@@ -78,6 +80,32 @@ TEST_F(AutoplayerInALevel, HoldsZoomPastTheSniperSecondOnlyWhileAnEnemyIsInSight
   Seconds(2);
   EXPECT_LE(zoom_->downAt.size(), shots + 1) << "at most the hold already under way";
   EXPECT_EQ(player_->counters().shots, static_cast<int64_t>(zoom_->upAt.size()));
+}
+
+TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTarget) {
+  Node* cam = Make("PlayerCamera");
+  cam->transform.localPosition = {0, 1, -10};
+  Camera* camera = cam->AddComponent<Camera>();
+  UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
+  Node* enemy = Make("EnemyChest");
+  enemy->transform.localPosition = {0, 1, 0};
+  crosshair_->crosshair = image;
+  crosshair_->mainCamera = camera;
+  crosshair_->isSniper = true;
+  Seconds(1);
+  crosshair_->SetEnemy(enemy, true);
+  // Placed on the enemy, then the player walked on: the enemy now shows 270 px to the left and 60 px up.
+  image->anchoredPosition = {270, -60};
+  image->node().SetActive(true);  // the rifle's zoom shows it
+  const Vec3 screen = camera->WorldToScreenPoint(enemy->transform.position());
+  const Vec2 enemyAt{screen.x, screen.y};
+  ASSERT_TRUE(RunUntil([&] { return !zoom_->upAt.empty(); }, 5));
+  ASSERT_EQ(zoom_->downAt.size(), 1u);
+  EXPECT_GT(zoom_->upAt[0] - zoom_->downAt[0], 1.0) << "held past the rifle's hold time, so the release fires";
+  EXPECT_LT(zoom_->upAt[0] - zoom_->downAt[0], 3.0) << "let go as soon as it sat on the enemy";
+  EXPECT_LE(Vec2::Distance(crosshair_->CrosshairScreenPoint(), enemyAt), Autoplayer::kAimPixels);
+  EXPECT_TRUE(crosshair_->isPlayerChangedPosition) << "moved by the stick, not by following";
+  EXPECT_EQ(player_->counters().shots, 1);
 }
 
 TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo) {

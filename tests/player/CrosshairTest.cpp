@@ -181,6 +181,50 @@ TEST_F(Crosshair, ANewOrMovedEnemyRearmsFollowingUnlessThePlayerAimedByHand) {
   EXPECT_FLOAT_EQ(controller_->holdTime(), Time::time() + 0.3f);
 }
 
+TEST_F(Crosshair, ASniperCrosshairCanBeAimedByHandOnceItsEnemyStandsStill) {
+  struct Case {
+    const char* what;
+    float stepAt;       // seconds after SetEnemy the enemy starts moving (< 0: never)
+    int stepFrames;     // frames it keeps moving
+    Vec3 perFrame;      // metres a frame
+    bool aimAt1_35;     // hand aim possible 1.35 s after SetEnemy
+    bool aimAt2_1;      // ... and 2.1 s after it
+  };
+  const Case cases[] = {
+      {"standing where it was placed", -1, 0, {0, 0, 0}, true, true},
+      {"walking all the time", 0, 1000, {0.05f, 0, 0}, false, false},
+      {"one 0.5 m step half a second in, then standing", 0.5f, 1, {0.5f, 0, 0}, false, true},
+  };
+  controller_->isSniper = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TouchInput::SetButtonUp("Zoom");
+    TouchInput::SetAxis("Mouse X", 0);
+    Frames(2);
+    Node* target = Make("SniperTarget");
+    target->transform.localPosition = {1, 1, 0};
+    controller_->SetEnemy(target, true);
+    const float called = Time::time();
+    image_->node().SetActive(true);  // the zoom shows the sniper crosshair
+    TouchInput::SetAxis("Mouse X", 1);
+    PressZoom();
+    int moved = 0;
+    bool checkedEarly = false;
+    while (Time::time() < called + 2.1f) {
+      if (c.stepAt >= 0 && Time::time() >= called + c.stepAt && moved < c.stepFrames) {
+        target->transform.localPosition = target->transform.localPosition + c.perFrame;
+        ++moved;
+      }
+      Frames(1);
+      if (!checkedEarly && Time::time() >= called + 1.35f) {
+        checkedEarly = true;
+        EXPECT_EQ(controller_->isPlayerChangedPosition, c.aimAt1_35) << "1.35 s after SetEnemy";
+      }
+    }
+    EXPECT_EQ(controller_->isPlayerChangedPosition, c.aimAt2_1) << "2.1 s after SetEnemy";
+  }
+}
+
 TEST_F(Crosshair, MovesTheChestAimTargetToWhereItsRayMeetsTheWorld) {
   controller_->SetEnemy(enemy_, true);
   Frames(1);
