@@ -44,6 +44,7 @@
 #include "player/ZRWeapon.h"
 #include "player/movebullet.h"
 #include "support/EngineFixture.h"
+#include "StandInEnemies.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -95,39 +96,7 @@ class LevelEndScenario : public testing_support::EngineTest {
     MConstants::ResetToInitialValues();
   }
 
-  // What each spawn point does once its enemy has loaded; every enemy also carries one body hit zone
-  // (layer 15) around its chest, so that a shot through the crosshair can meet it.
-  void LoadEnemies(ZRWave& wave) {
-    for (const auto& point : wave.enemiesToSpawnArray) {
-      const std::string name = point->name();  // "Spawn_<kind>_<i>"
-      const std::string kindName = name.substr(6, name.rfind('_') - 6);
-      ENEMY_AI kind = ENEMY_AI::FEMALE_GANGSTER;
-      for (int k = 0; k < kEnemyKindCount; ++k) {
-        if (EnemyKindName(static_cast<ENEMY_AI>(k)) == kindName) kind = static_cast<ENEMY_AI>(k);
-      }
-      Node* n = engine::CreateNode(kindName);
-      n->SetActive(false);
-      n->transform.SetPosition(point->transform().position());
-      auto* enemy = n->AddComponent<TargetDummy>();
-      enemy->animalId = kind;
-      enemy->currentHealth = enemy->maxHealth;
-      enemy->wave = &wave;
-      Node* chest = engine::CreateNode("Chest", n);
-      chest->transform.localPosition = {0, 1.3f, 0};
-      enemy->chestBoneTransform = chest;
-      Node* zone = engine::CreateNode("BodyZone", chest);
-      zone->layer = ZRWeapon::kEnemyZoneLayer;
-      zone->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
-      zone->AddComponent<RigidBody>()->isKinematic = true;
-      zone->AddComponent<ZRDamage>()->bodyPart = ZRDamage::BodyParts::Body;
-      HudMenuManager::instance->RegisteredEnemyToKill += 1;
-      n->SetActive(wave.isStartWave);
-      wave.totalAnmalCreated += 1;
-      if (wave.isStartWave && wave.totalAnmalCreated == wave.animalsToCreate) wave.caInitialWave = true;
-      wave.AddEnemy(enemy);
-      enemies_[&wave].push_back(enemy);
-    }
-  }
+  void LoadEnemies(ZRWave& wave) { enemies_[&wave] = testing_support::LoadStandInEnemies(wave, true); }
   bool InCoverOf(ZRWave* wave) { return walker_->currentWave.Get() == wave && !walker_->isWalking(); }
 
   testing_support::TempFolder folder_{"ombrelux-level-end-scenario"};

@@ -22,6 +22,7 @@
 #include "levels/ZrPlayerUIController.h"
 #include "levels/WaveFixture.h"  // the static target that stands in for the enemies
 #include "support/EngineFixture.h"
+#include "StandInEnemies.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -68,31 +69,7 @@ class WaveLevel : public testing_support::EngineTest {
     MConstants::ResetToInitialValues();
   }
 
-  // What each spawn point does once its enemy has loaded.
-  void LoadEnemies(ZRWave& wave) {
-    for (const auto& point : wave.enemiesToSpawnArray) {
-      const std::string name = point->name();  // "Spawn_<kind>_<i>"
-      const std::string kindName = name.substr(6, name.rfind('_') - 6);
-      ENEMY_AI kind = ENEMY_AI::FEMALE_GANGSTER;
-      for (int k = 0; k < kEnemyKindCount; ++k) {
-        if (EnemyKindName(static_cast<ENEMY_AI>(k)) == kindName) kind = static_cast<ENEMY_AI>(k);
-      }
-      Node* n = engine::CreateNode(kindName);
-      n->SetActive(false);
-      n->transform.SetPosition(point->transform().position());
-      auto* enemy = n->AddComponent<TargetDummy>();
-      enemy->animalId = kind;
-      enemy->currentHealth = enemy->maxHealth;
-      enemy->wave = &wave;
-      enemy->chestBoneTransform = engine::CreateNode("Chest", n);
-      HudMenuManager::instance->RegisteredEnemyToKill += 1;
-      n->SetActive(wave.isStartWave);
-      wave.totalAnmalCreated += 1;
-      if (wave.isStartWave && wave.totalAnmalCreated == wave.animalsToCreate) wave.caInitialWave = true;
-      wave.AddEnemy(enemy);
-      enemies_[&wave].push_back(enemy);
-    }
-  }
+  void LoadEnemies(ZRWave& wave) { enemies_[&wave] = testing_support::LoadStandInEnemies(wave, false); }
   bool InCoverOf(ZRWave* wave) { return walker_->currentWave.Get() == wave && !walker_->isWalking(); }
   Vec3 Player() const { return walker_->transform().position(); }
   int KillCount(ENEMY_AI kind) {
