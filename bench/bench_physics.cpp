@@ -1,6 +1,7 @@
 // Ray casts against 1 000 static colliders: through our query API and, in the same run and on the same
 // world, through the physics library's own closest-hit ray test. `ratio_vs_direct` is our time over
-// the library's (target: at most 1.3). Also the cost of a physics step with 200 falling bodies.
+// the library's (target: at most 1.3). Also the cost of a physics step with 200 falling bodies, and of
+// bringing node poses into the world when a few of many kinematic bodies moved and when none did.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -109,8 +110,45 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// 1 000 static colliders and 1 000 kinematic bodies of three zones each (one on the body's node, two on
+// child nodes); each round moves the first `range(0)` bodies and syncs. `synced_per_sync` counts the
+// colliders and bodies the sync found changed.
+void BM_SyncWithMovedBodies(benchmark::State& state) {
+  Log::SetMinimumLevel(LogLevel::Error);
+  auto host = std::make_unique<Engine>();
+  BuildField(*host, 1000);
+  std::vector<Node*> bodies;
+  for (int i = 0; i < 1000; ++i) {
+    Node* n = host->CreateNode("body");
+    n->transform.localPosition = {static_cast<float>(i % 40) * 3 - 60, 1, static_cast<float>(i / 40) * 3 - 40};
+    n->AddComponent<RigidBody>()->isKinematic = true;
+    n->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.3f};
+    for (float side : {-0.3f, 0.3f}) {
+      Node* zone = host->CreateNode("zone", n);
+      zone->transform.localPosition = {side, 0, 0};
+      zone->AddComponent<BoxCollider>()->size = {0.15f, 0.5f, 0.15f};
+    }
+    bodies.push_back(n);
+  }
+  host->RunFrames(2);
+  PhysicsWorld& world = host->System<PhysicsWorld>();
+  const int moving = static_cast<int>(state.range(0));
+  const uint64_t before = world.syncedCount();
+  float step = 0;
+  for (auto _ : state) {
+    step += 0.01f;
+    for (int i = 0; i < moving; ++i) bodies[static_cast<size_t>(i)]->transform.localPosition.y = 1 + step;
+    world.SyncTransforms();
+  }
+  state.counters["us_per_sync"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["synced_per_sync"] =
+      static_cast<double>(world.syncedCount() - before) / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_RaysAgainst1000Colliders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWith200FallingBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncWithMovedBodies)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -23,9 +23,39 @@ Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
 
 }  // namespace
 
+NodePose NodePose::Of(const Transform& t, std::span<const Known> known) {
+  // Up to the root (or a known node), then down the chain: each level is one multiply instead of
+  // re-reading every parent as the transform's own reads do.
+  constexpr int kMaxDepth = 64;
+  const Transform* chain[kMaxDepth];
+  int n = 0;
+  NodePose pose;
+  for (const Transform* p = &t;; p = p->parent()) {
+    if (!p) {
+      const Transform& root = *chain[--n];
+      pose = {root.localPosition, root.localRotation, root.localScale};
+      break;
+    }
+    auto hit = std::find_if(known.begin(), known.end(), [p](const Known& k) { return k.first == p; });
+    if (hit != known.end()) {
+      pose = hit->second;
+      break;
+    }
+    if (n == kMaxDepth) return {t.position(), t.rotation(), t.lossyScale()};
+    chain[n++] = p;
+  }
+  for (int i = n - 1; i >= 0; --i) pose = pose.Child(*chain[i]);
+  return pose;
+}
+
+NodePose NodePose::Child(const Transform& c) const {
+  return {position + rotation * Vec3::Scale(scale, c.localPosition), rotation * c.localRotation,
+          Vec3::Scale(scale, c.localScale)};
+}
+
 bool WorldShape::SameForm(const WorldShape& o) const {
-  return kind == o.kind && halfExtents == o.halfExtents && radius == o.radius && halfSegment == o.halfSegment &&
-         axis == o.axis && scale == o.scale && mesh == o.mesh && convex == o.convex;
+  return kind == o.kind && Same(halfExtents, o.halfExtents) && radius == o.radius && halfSegment == o.halfSegment &&
+         axis == o.axis && Same(scale, o.scale) && mesh == o.mesh && convex == o.convex;
 }
 
 Vec3 WorldShape::AxisDirection() const { return rotation * UnitAxis(axis); }
@@ -34,23 +64,25 @@ Vec3 WorldShape::MeshVertex(int index) const {
   return position + rotation * Vec3::Scale(mesh->vertices[static_cast<size_t>(index)], scale);
 }
 
-WorldShape ComputeWorldShape(const ColliderShape& s, const Transform& t) {
+WorldShape ComputeWorldShape(const ColliderShape& s, const NodePose& t) {
   WorldShape w;
   w.kind = s.kind;
-  Vec3 scale = t.lossyScale();
+  Vec3 scale = t.scale;
   Vec3 a = Abs(scale);
-  w.rotation = s.upright ? Quat::Identity() : t.rotation();
+  // A point of the node's local space in world space (as Transform::TransformPoint).
+  auto toWorld = [&t](Vec3 local) { return t.position + t.rotation * Vec3::Scale(t.scale, local); };
+  w.rotation = s.upright ? Quat::Identity() : t.rotation;
   switch (s.kind) {
     case ColliderShape::Kind::Box:
-      w.position = t.TransformPoint(s.center);
+      w.position = toWorld(s.center);
       w.halfExtents = Abs(Vec3::Scale(s.size, a)) * 0.5f;
       break;
     case ColliderShape::Kind::Sphere:
-      w.position = t.TransformPoint(s.center);
+      w.position = toWorld(s.center);
       w.radius = std::fabs(s.radius) * MaxOf(a);
       break;
     case ColliderShape::Kind::Capsule: {
-      w.position = t.TransformPoint(s.center);
+      w.position = toWorld(s.center);
       w.axis = std::clamp(s.direction, 0, 2);
       float along = a[w.axis];
       float across = std::max(a[(w.axis + 1) % 3], a[(w.axis + 2) % 3]);
@@ -60,7 +92,7 @@ WorldShape ComputeWorldShape(const ColliderShape& s, const Transform& t) {
       break;
     }
     case ColliderShape::Kind::Mesh:
-      w.position = t.position();
+      w.position = t.position;
       w.scale = scale;
       w.mesh = s.mesh.get();
       w.convex = s.convex;
@@ -68,6 +100,8 @@ WorldShape ComputeWorldShape(const ColliderShape& s, const Transform& t) {
   }
   return w;
 }
+
+WorldShape ComputeWorldShape(const ColliderShape& s, const Transform& t) { return ComputeWorldShape(s, NodePose::Of(t)); }
 
 WorldShape ComputeWorldShape(const Collider& c) { return ComputeWorldShape(c.Shape(), c.transform()); }
 

@@ -2,6 +2,9 @@
 // World-space geometry of a collider: its shape placed by its node's transform and scaled by the
 // node's scale. The physics world builds its shapes from it, and the plain-maths queries (closest
 // point, inside test, bounds) answer from it without the physics library.
+#include <span>
+#include <utility>
+
 #include "engine/Math.h"
 #include "engine/physics/Collider.h"
 
@@ -10,6 +13,31 @@ namespace engine {
 class Transform;
 
 namespace detail {
+
+/// Exactly the same numbers (no tolerance: any change, however small, counts).
+inline bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+/// A node's world position, rotation and scale, composed from its parent chain in one pass (the same
+/// arithmetic as Transform's own world reads, so the results are bit for bit the same).
+struct NodePose {
+  Vec3 position;        ///< world metres
+  Quat rotation;        ///< world rotation
+  Vec3 scale{1, 1, 1};  ///< lossy world scale
+
+  /// A node's pose and the node it belongs to.
+  using Known = std::pair<const Transform*, NodePose>;
+
+  /// The pose of `transform`; a node on its parent chain that is listed in `known` (null entries
+  /// allowed) is taken as listed instead of being composed from the root.
+  static NodePose Of(const Transform& transform, std::span<const Known> known = {});
+  /// The pose of a direct child with the given local values.
+  NodePose Child(const Transform& child) const;
+  /// Exactly the same numbers.
+  bool SameAs(const NodePose& o) const {
+    return Same(position, o.position) && Same(rotation, o.rotation) && Same(scale, o.scale);
+  }
+};
 
 struct WorldShape {
   ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -23,16 +51,17 @@ struct WorldShape {
   const TriangleMesh* mesh = nullptr;
   bool convex = false;
 
-  /// Same size and form (pose aside): the built shape can be kept.
+  /// Exactly the same size and form (pose aside): the built shape can be kept.
   bool SameForm(const WorldShape& other) const;
-  /// Same pose.
-  bool SamePose(const WorldShape& other) const { return position == other.position && rotation == other.rotation; }
+  /// Exactly the same pose.
+  bool SamePose(const WorldShape& other) const { return Same(position, other.position) && Same(rotation, other.rotation); }
   /// The capsule's axis as a world direction.
   Vec3 AxisDirection() const;
   /// A mesh vertex in world space.
   Vec3 MeshVertex(int index) const;
 };
 
+WorldShape ComputeWorldShape(const ColliderShape& shape, const NodePose& pose);
 WorldShape ComputeWorldShape(const ColliderShape& shape, const Transform& transform);
 WorldShape ComputeWorldShape(const Collider& collider);
 /// Point of the shape nearest to p (p itself when inside a solid).

@@ -11,6 +11,7 @@
 #include "engine/physics/ColliderGeometry.h"
 
 namespace engine {
+class Node;
 class RigidBody;
 }
 
@@ -25,17 +26,27 @@ inline btTransform MakeTransform(Vec3 p, Quat q) { return btTransform(ToBt(q.Nor
 struct ObjectEntry;
 struct BodyEntry;
 
-/// One registered collider.
-struct ColliderEntry {
+/// One registered collider. The fields a sync reads on every pass come first, close together.
+struct alignas(64) ColliderEntry {
+  static constexpr size_t kHotBytes = 208;  // about where `serial` starts: what a pass prefetches
   Collider* collider = nullptr;
-  uint64_t serial = 0;           // registration order: sorts results and events
-  ObjectEntry* object = nullptr; // the library object holding its shape
-  int child = -1;                // index in its body's compound, -1 when it has its own object
+  const Node* node = nullptr;    // the collider's node
   BodyEntry* body = nullptr;     // the rigid body it moves with
-  WorldShape geometry;           // as of the last sync
+  int child = -1;                // index in its body's compound, -1 when it has its own object
   int layer = 0;
   bool trigger = false;
   bool mover = false;
+  // What the last sync read: while the node's pose, the shape fields, the layer and the trigger flag
+  // (and for a compound child its body's pose) are the same, a sync has nothing to do.
+  bool synced = false;
+  uint64_t bodyVersion = 0;      // its body's poseVersion when its world shape was last placed (0: unknown)
+  NodePose pose;                 // the node's world pose
+  NodePose local;                // the node's local values
+  Vec3 bodyScale;                // its body's world scale
+  ColliderShape fields;
+  uint64_t serial = 0;           // registration order: sorts results and events
+  ObjectEntry* object = nullptr; // the library object holding its shape
+  WorldShape geometry;           // as of the last sync
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> meshBase;               // unscaled mesh under a scaled shape
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
@@ -57,26 +68,32 @@ struct ObjectEntry {
   std::vector<ColliderEntry*> colliders;  // one for an own object; the compound's children in order
 };
 
-/// One registered rigid body.
-struct BodyEntry {
+/// One registered rigid body. The fields a sync reads on every pass come first.
+struct alignas(64) BodyEntry {
+  static constexpr size_t kHotBytes = 152;  // about where `serial` starts: what a pass prefetches
   RigidBody* rb = nullptr;
+  const Node* node = nullptr;  // the body's node
+  NodePose pose;              // node pose as read at the start of the current (or last) sync
+  uint64_t posePass = 0;      // the sync that read it
+  uint64_t poseVersion = 0;   // bumped whenever a sync finds the node moved
+  Vec3 writtenPosition;  // node pose as last written or read, to notice the game moving the node
+  Quat writtenRotation;
+  bool aabbDirty = false;     // a compound child moved: the box around the body must be redone
+  bool kinematic = false;
+  bool inWorld = false;
+  bool compoundDirty = false;
+  bool useGravity = true;
+  float mass = -1, drag = -1, angularDrag = -1;
+  uint32_t constraints = 0xFFFFFFFFu;
+  Vec3 appliedGravity{0, 1e9f, 0};
+  float appliedStep = -1;
+  Vec3 preStepVelocity;
   uint64_t serial = 0;
   std::unique_ptr<btRigidBody> rigid;
   ObjectEntry object;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderEntry*> followers;  // its triggers and meshes, which have their own objects
-  bool compoundDirty = false;
-  bool kinematic = false;
-  bool inWorld = false;
-  float mass = -1, drag = -1, angularDrag = -1;
-  bool useGravity = true;
-  uint32_t constraints = 0xFFFFFFFFu;
-  Vec3 appliedGravity{0, 1e9f, 0};
-  float appliedStep = -1;
-  Vec3 writtenPosition;  // node pose as last written or read, to notice the game moving the node
-  Quat writtenRotation;
-  Vec3 preStepVelocity;
 };
 
 inline ObjectEntry* EntryOf(const btCollisionObject* o) {

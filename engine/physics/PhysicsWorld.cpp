@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -51,6 +52,69 @@ ColliderEntry* ColliderOf(const ObjectEntry* o, int index) {
 ObjectEntry* ProxyEntry(const btBroadphaseProxy* p) {
   return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
+
+// A sync pass is bound by memory, not arithmetic: it asks for the records it will read a few places
+// ahead, in two stages (the record itself, then what the record points at).
+constexpr size_t kAhead = 6;
+
+void PrefetchSpan(const void* p, size_t bytes) {
+  constexpr uintptr_t kLine = 64;
+  uintptr_t at = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1), end = reinterpret_cast<uintptr_t>(p) + bytes;
+  for (; at < end; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+// A node's layer, transform and parent link sit together after its name and tag.
+void PrefetchNode(const Node* n) { PrefetchSpan(&n->layer, 88); }
+void PrefetchTargets(const ColliderEntry& e) {
+  PrefetchSpan(e.collider, 128);  // its type (for Shape) and its fields
+  PrefetchNode(e.node);
+}
+void PrefetchTargets(const BodyEntry& b) {
+  PrefetchSpan(&b.rb->mass, 160);  // its settings and pending forces
+  PrefetchNode(b.node);
+}
+// Walks a list of records in order, fetching ahead.
+template <typename Entry, typename Visit>
+void WalkAhead(const std::vector<std::unique_ptr<Entry>>& list, Visit&& visit) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) PrefetchSpan(list[i + 2 * kAhead].get(), Entry::kHotBytes);
+    if (i + kAhead < n) PrefetchTargets(*list[i + kAhead]);
+    visit(*list[i]);
+  }
+}
+
+// The poses of the last few bodies read in a pass. Bodies register parents first (a ragdoll's hips,
+// chest, head), so a body's pose usually composes from a recent one a level or two up instead of
+// from the root; the arithmetic is the same, so the result is too.
+class PoseRing {
+ public:
+  NodePose PoseOf(const Transform& t) const { return NodePose::Of(t, slots_); }
+  void Add(const Transform& t, const NodePose& pose) {
+    slots_[next_] = {&t, pose};
+    next_ = (next_ + 1) % slots_.size();
+  }
+
+ private:
+  std::array<NodePose::Known, 8> slots_{};
+  size_t next_ = 0;
+};
+
+// The library's world, with one change: before a step it redoes the boxes of the dynamic bodies
+// only (the solver moved them). Everything else (static geometry, kinematic bodies, their triggers,
+// capsule movers) has its box redone by our sync when it moves, so the library's own pass over every
+// always-awake object only repeated what the sync had left as it was. The dynamic bodies are taken
+// in the library's order, so pairs are found in the same order as before.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      if (i + 8 < m_collisionObjects.size()) __builtin_prefetch(m_collisionObjects[i + 8]);
+      btCollisionObject* o = m_collisionObjects[i];
+      if (m_forceUpdateAllAabbs || (!o->isStaticOrKinematicObject() && o->isActive())) updateSingleAabb(o);
+    }
+  }
+};
 
 int Depth(const Node& n) {
   int d = 0;
@@ -108,7 +172,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
   PairFilter filter;
 
@@ -120,6 +184,9 @@ struct PhysicsWorld::Impl {
   std::array<uint32_t, 32> matrix{};
   std::set<PairKey> ignored;  // by collider object ids
   bool refreshAll = false;
+  uint64_t syncPass = 0;      // counts SyncAll passes; bodies' poses read in the current one are valid
+  bool inPass = false;        // inside SyncAll, after the bodies' poses were read
+  uint64_t syncedObjects = 0; // colliders and bodies a sync found changed and brought into the world
   std::vector<Ref<Collider>> refresh;
   // Registered since the last sync: their fields are often set right after they were added, so
   // queries and moves bring them up to date first.
@@ -221,6 +288,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Attach(ColliderEntry& e) {
+    e.bodyVersion = 0;
     BuildShape(e);
     if (WantsChild(e)) {
       ObjectEntry& bo = e.body->object;
@@ -276,10 +344,25 @@ struct PhysicsWorld::Impl {
     std::erase_if(objects, [o](const auto& p) { return p.get() == o; });
   }
 
+  // The body's node pose: as read at the start of the current sync, or read now outside one.
+  NodePose BodyPose(const BodyEntry& b) const {
+    return inPass && b.posePass == syncPass ? b.pose : NodePose::Of(b.node->transform);
+  }
+
+  // The collider's node pose; on its body's node or a direct child of it, from the body's pose.
+  NodePose PoseOf(const ColliderEntry& e) const {
+    const Transform& t = e.node->transform;
+    if (inPass && e.body && e.body->posePass == syncPass) {
+      if (e.node == e.body->node) return e.body->pose;
+      if (e.node->parent() == e.body->node) return e.body->pose.Child(t);
+    }
+    return NodePose::Of(t);
+  }
+
   btTransform ChildTransform(const BodyEntry& b, const WorldShape& g) const {
-    const Transform& t = b.rb->transform();
-    Quat inv = Quat::Inverse(t.rotation());
-    return MakeTransform(inv * (g.position - t.position()), inv * g.rotation);
+    const NodePose t = BodyPose(b);
+    Quat inv = Quat::Inverse(t.rotation);
+    return MakeTransform(inv * (g.position - t.position), inv * g.rotation);
   }
 
   void UpdateMass(BodyEntry& b) {
@@ -309,6 +392,9 @@ struct PhysicsWorld::Impl {
       b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(list.size()));
       for (size_t i = 0; i < list.size(); ++i) {
         list[i]->child = static_cast<int>(i);
+        // Placed from its last world shape and the body's pose now: that still agrees only if the
+        // shape was placed against this very pose (a sibling earlier in the current pass).
+        if (!inPass || b.posePass != syncPass || list[i]->bodyVersion != b.poseVersion) list[i]->bodyVersion = 0;
         b.compound->addChildShape(ChildTransform(b, list[i]->geometry), list[i]->shape.get());
       }
       b.rigid->setCollisionShape(b.compound.get());
@@ -316,6 +402,7 @@ struct PhysicsWorld::Impl {
     }
     UpdateMasks(b.object);
     UpdateMass(b);
+    b.aabbDirty = true;
     // A new proxy drops the cached pairs, whose algorithms still point at the old children.
     if (b.inWorld) world.refreshBroadphaseProxy(b.rigid.get());
   }
@@ -362,10 +449,62 @@ struct PhysicsWorld::Impl {
   }
 
   // ---- syncing ----------------------------------------------------------------------------------
+  // Brings one collider into the world when anything it is built from changed since its last sync:
+  // its node's world pose, its shape fields, layer or trigger flag, or (for a child of a body's
+  // compound) its body's pose. Otherwise it returns after reading them, touching nothing.
   void SyncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
-    WorldShape g = ComputeWorldShape(c);
-    int layer = ClampLayer(c.node().layer);
+    const Transform& t = e.node->transform;
+    ColliderShape fields = c.Shape();
+    int layer = ClampLayer(e.node->layer);
+    bool same = e.synced && layer == e.layer && c.isTrigger == e.trigger && SameFields(fields, e.fields);
+    if (same && e.child >= 0 && e.bodyVersion != 0 && !e.fields.upright && inPass && e.body->posePass == syncPass) {
+      // On its body's node or just under it: while its local values and the body's scale hold, so
+      // does its place in the compound, and a moved body only moves its world shape along (an
+      // upright capsule keeps its world rotation, so it takes the long way).
+      const BodyEntry& b = *e.body;
+      bool onBody = e.node == b.node;
+      if ((onBody || e.node->parent() == b.node) && Same(b.pose.scale, e.bodyScale) && (onBody || SameLocal(t, e.local))) {
+        if (e.bodyVersion != b.poseVersion) {
+          e.pose = onBody ? b.pose : b.pose.Child(t);
+          e.geometry = ComputeWorldShape(e.fields, e.pose);
+          e.bodyVersion = b.poseVersion;
+        }
+        return;
+      }
+    }
+    const NodePose pose = PoseOf(e);
+    bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
+    if (same && bodyStill && pose.SameAs(e.pose)) return;
+    ++syncedObjects;
+    e.synced = true;
+    e.pose = pose;
+    e.local = {t.localPosition, t.localRotation, t.localScale};
+    WorldShape g = ComputeWorldShape(fields, pose);
+    e.fields = std::move(fields);
+    ApplyChanges(e, g, layer);
+    if (e.child >= 0 && inPass && e.body->posePass == syncPass) {
+      e.bodyVersion = e.body->poseVersion;
+      e.bodyScale = e.body->pose.scale;
+    } else {
+      e.bodyVersion = 0;
+    }
+  }
+
+  static bool SameLocal(const Transform& t, const NodePose& local) {
+    return Same(t.localPosition, local.position) && Same(t.localRotation, local.rotation) &&
+           Same(t.localScale, local.scale);
+  }
+
+  // Exactly the same fields (the shape's own comparison allows for rounding; a sync must not).
+  static bool SameFields(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && Same(a.center, b.center) && Same(a.size, b.size) && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction && a.mesh == b.mesh && a.convex == b.convex &&
+           a.upright == b.upright;
+  }
+
+  void ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer) {
+    Collider& c = *e.collider;
     bool formChanged = !g.SameForm(e.geometry);
     bool poseChanged = !g.SamePose(e.geometry);
     if (c.isTrigger != e.trigger || (formChanged && g.kind != e.geometry.kind) || g.convex != e.geometry.convex) {
@@ -388,12 +527,14 @@ struct PhysicsWorld::Impl {
         e.object->object->setWorldTransform(MakeTransform(g.position, g.rotation));
         world.updateSingleAabb(e.object->object);
       }
-    } else if (poseChanged && !formChanged) {
+    } else if (!formChanged) {
+      // Its place in the compound: it may have moved with its body, or the body without it.
       btTransform local = ChildTransform(*e.body, g);
       const btTransform& now = e.body->compound->getChildTransform(e.child);
       if ((local.getOrigin() - now.getOrigin()).length2() > 1e-12f ||
           std::fabs(local.getRotation().dot(now.getRotation())) < 1.0f - 1e-7f) {
         e.body->compound->updateChildTransform(e.child, local, true);
+        e.body->aabbDirty = true;
       }
     }
   }
@@ -471,13 +612,20 @@ struct PhysicsWorld::Impl {
       b.appliedStep = dt;
       r.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
     }
-    const Transform& t = rb.transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
+    const NodePose now = BodyPose(b);
+    Vec3 p = now.position;
+    Quat q = now.rotation;
     if (b.kinematic) {
-      // The library turns the change of pose over the step into the body's velocity.
-      r.setWorldTransform(MakeTransform(p, q));
-      world.updateSingleAabb(&r);
+      // The library turns the change of pose over the step into the body's velocity (none when the
+      // pose it holds is left as it was).
+      if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
+        r.setWorldTransform(MakeTransform(p, q));
+        world.updateSingleAabb(&r);
+        b.writtenPosition = p;
+        b.writtenRotation = q;
+        b.aabbDirty = false;
+        ++syncedObjects;
+      }
     } else if (!(p == b.writtenPosition) || !(q == b.writtenRotation)) {
       btTransform pose = MakeTransform(p, q);
       r.setWorldTransform(pose);
@@ -486,6 +634,12 @@ struct PhysicsWorld::Impl {
       world.updateSingleAabb(&r);
       b.writtenPosition = p;
       b.writtenRotation = q;
+      b.aabbDirty = false;
+      ++syncedObjects;
+    }
+    if (b.aabbDirty) {
+      b.aabbDirty = false;
+      if (b.inWorld) world.updateSingleAabb(&r);
     }
     if (step && rb.pending_.any) ApplyPending(b);
   }
@@ -523,8 +677,25 @@ struct PhysicsWorld::Impl {
   void SyncAll(float dt, bool step) {
     fresh.clear();
     ApplyRefresh();
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
-    for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], dt, step);
+    // Bodies' poses first, once each: their colliders (most sit on the body's node or just under it)
+    // compose theirs from them, and a body that has not moved leaves its compound children alone.
+    // The walk is bound by memory, not arithmetic: the records a few places ahead are fetched early.
+    ++syncPass;
+    PoseRing recent;
+    WalkAhead(bodies, [&](BodyEntry& b) {
+      NodePose pose = recent.PoseOf(b.node->transform);
+      if (b.poseVersion == 0 || !pose.SameAs(b.pose)) {
+        b.pose = pose;
+        ++b.poseVersion;
+      }
+      b.posePass = syncPass;
+      recent.Add(b.node->transform, b.pose);
+    });
+    inPass = true;
+    // Neither visit adds or removes records, so the lists stay as they are during the walk.
+    WalkAhead(colliders, [&](ColliderEntry& e) { SyncCollider(e); });
+    WalkAhead(bodies, [&](BodyEntry& b) { SyncBody(b, dt, step); });
+    inPass = false;
   }
 
   void WriteBack() {
@@ -538,11 +709,21 @@ struct PhysicsWorld::Impl {
       const btTransform& pose = b->rigid->getWorldTransform();
       Transform& t = b->rb->transform();
       t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
-      b->writtenPosition = t.position();
-      b->writtenRotation = t.rotation();
     }
     for (auto& [depth, b] : moved) {
-      for (ColliderEntry* e : b->object.colliders) e->geometry = ComputeWorldShape(*e->collider);
+      // The body and its compound children moved together: their places in the compound still hold,
+      // so the body's pose is taken as seen without counting as a move for them.
+      b->pose = NodePose::Of(b->node->transform);
+      b->writtenPosition = b->pose.position;
+      b->writtenRotation = b->pose.rotation;
+      for (ColliderEntry* e : b->object.colliders) {
+        if (e->synced) {
+          e->pose = NodePose::Of(e->node->transform);
+          e->geometry = ComputeWorldShape(e->fields, e->pose);
+        } else {
+          e->geometry = ComputeWorldShape(*e->collider);
+        }
+      }
       for (ColliderEntry* e : b->followers) SyncCollider(*e);
     }
   }
@@ -1160,6 +1341,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   Impl& w = *impl_;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
+  e->node = &c.node();
   e->serial = ++w.serial;
   e->layer = ClampLayer(c.node().layer);
   e->trigger = c.isTrigger;
@@ -1196,6 +1378,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
   Impl& w = *impl_;
   auto b = std::make_unique<BodyEntry>();
   b->rb = &rb;
+  b->node = &rb.node();
   b->serial = ++w.serial;
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->empty, btVector3(0.1f, 0.1f, 0.1f));
   b->rigid = std::make_unique<btRigidBody>(info);
@@ -1337,6 +1520,7 @@ void PhysicsWorld::SyncTransforms() { impl_->SyncAll(static_cast<float>(impl_->e
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::pairCount() const { return impl_->pairs.size(); }
+uint64_t PhysicsWorld::syncedCount() const { return impl_->syncedObjects; }
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The host's physics world (on Bullet): the colliders and rigid bodies of the running scenes, the layer
-// matrix, ignored pairs and gravity. Each fixed step: node poses go into the world, the world steps,
+// matrix, ignored pairs and gravity. Each fixed step: node poses go into the world (only the colliders
+// and bodies whose pose or shape changed since the last sync are touched), the world steps,
 // dynamic bodies write their poses back to their nodes, and the trigger and contact events collected
 // from the step are handed to components afterwards (never during the step, so a callback may destroy
 // or disable colliders). Game code uses the static Physics queries; components register themselves.
@@ -71,7 +72,8 @@ class PhysicsWorld : public EngineSystem {
   bool IsIgnoringCollision(const Collider& a, const Collider& b) const;
   Vec3 gravity() const;
   void SetGravity(Vec3 gravity);
-  /// Brings node poses (and shape changes) into the world now.
+  /// Brings node poses (and shape changes) into the world now. Only colliders and bodies whose node
+  /// pose, shape fields, layer or trigger flag changed since their last sync are touched.
   void SyncTransforms();
 
   /// Registered colliders and bodies (tests and benchmarks).
@@ -79,6 +81,9 @@ class PhysicsWorld : public EngineSystem {
   size_t bodyCount() const;
   /// Trigger and contact pairs currently tracked.
   size_t pairCount() const;
+  /// Colliders and bodies that syncs have found changed and brought into the world so far (tests and
+  /// benchmarks: an unchanged world adds nothing).
+  uint64_t syncedCount() const;
   /// The underlying world, for benchmarks that compare our queries with the library's own.
   btDiscreteDynamicsWorld& bulletWorld();
 
