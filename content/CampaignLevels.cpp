@@ -48,15 +48,23 @@ AIWaypointsContainer* Points(Scene& scene, Node& parent, const char* name, const
   return container;
 }
 
-ZRCover* Cover(Scene& scene, Node& waveNode, const Frame& f, Vec3 local, bool left) {
+// A cover spot turned toward the middle of its wave's enemies (`target`, level frame): the player
+// crouches facing them, and on arrival turns the camera to its look-at point there, so the aim view
+// holds the whole wave instead of looking down the walk's last stretch.
+ZRCover* Cover(Scene& scene, Node& waveNode, const Frame& f, Vec3 local, Vec3 target, bool left) {
   const Vec3 at = f(local);
-  Node* node = Point(scene, waveNode, "Cover", at, f.facing);
+  Vec3 ahead = target - local;
+  ahead.y = 0;
+  const Quat facing = ahead.SqrMagnitude() > 1e-4f ? f.facing * Quat::LookRotation(ahead) : f.facing;
+  const Frame c{at, facing};
+  Node* node = Point(scene, waveNode, "Cover", at, facing);
   auto* cover = node->AddComponent<ZRCover>();
   cover->currentCoverType = left ? CoverType::CROUCH_LEFT : CoverType::CROUCH_RIGHT;
-  cover->playerPoint = Point(scene, *node, "PlayerPoint", at, f.facing);
-  cover->aimPosPoint = Point(scene, *node, "AimPosPoint", f(local + Vec3(0, 0, -0.5f)), f.facing);
-  cover->covercamPoint = Point(scene, *node, "CoverCamPoint", f(local + Vec3(0, 1.2f, -1.5f)), f.facing);
-  cover->aimPoint = Point(scene, *node, "AimPoint", f(local + Vec3(0.4f, 1.6f, -0.5f)), f.facing);
+  cover->playerPoint = Point(scene, *node, "PlayerPoint", at, facing);
+  cover->aimPosPoint = Point(scene, *node, "AimPosPoint", c(Vec3(0, 0, -0.5f)), facing);
+  cover->covercamPoint = Point(scene, *node, "CoverCamPoint", c(Vec3(0, 1.2f, -1.5f)), facing);
+  cover->aimPoint = Point(scene, *node, "AimPoint", c(Vec3(0.4f, 1.6f, -0.5f)), facing);
+  cover->lookAtPoint = Point(scene, *node, "LookAtPoint", f(target + Vec3(0, 1.3f, 0)), facing);
   cover->aimOffset = Vec3(0.35f, 0.1f, -0.8f);
   return cover;
 }
@@ -89,7 +97,13 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
     auto* wave = waveNode->AddComponent<ZRWave>();
     wave->isStartWave = w == 0;
     wave->isFinalWave = w + 1 == plan.waves.size();
-    wave->zrCover = Cover(scene, *waveNode, f, planned.cover, w % 2 == 0);
+    Vec3 middle = planned.cover + Vec3(0, 0, 10);
+    if (!planned.enemies.empty()) {
+      middle = Vec3::Zero();
+      for (const PlannedEnemy& e : planned.enemies) middle += planned.cover + e.offset;
+      middle = middle / static_cast<float>(planned.enemies.size());
+    }
+    wave->zrCover = Cover(scene, *waveNode, f, planned.cover, middle, w % 2 == 0);
     // The walk bends through a point half-way and off to the side, never straight through the cover.
     const Vec3 halfWay = from + (planned.cover - from) * 0.5f + Vec3(planned.cover.x > 0 ? -1.5f : 1.5f, 0, 0);
     wave->waypointsContainer = Points(scene, *waveNode, "WayPoints", {f(halfWay)}, f.facing);
