@@ -23,7 +23,10 @@ constexpr float kTowerSize = 8.0f;
 constexpr float kWallLength = 10.0f;
 constexpr float kWallHeight = 1.0f;   // above the agents' step height, so it is crossed by a vault
 constexpr float kWallThickness = 0.4f;
-constexpr float kWallZ = -14.0f;
+// The levels' lanes run in from the ring of spawn points (radius 40) no nearer the middle than about
+// 11 m, so what could block a shot stands inside 9 m of the middle (the tower and the wall) or outside
+// the ring (the containers), never between a cover spot and its wave's enemies.
+constexpr float kWallZ = -7.5f;
 
 // A solid block standing on the floor, `size` metres, its foot centred on `foot`.
 Node* Block(Scene& scene, Node& parent, std::string name, Vec3 foot, Vec3 size, const char* tag = nullptr) {
@@ -57,9 +60,9 @@ void BuildDesert01Navigation(Scene& scene) {
   const float half = kTowerSize / 2;
   Block(scene, *root, "WatchTower", {0, 0, 0}, {kTowerSize, kDesertTowerHeight, kTowerSize});
   Block(scene, *root, "LowWall", {0, 0, kWallZ}, {kWallLength, kWallHeight, kWallThickness});
-  Block(scene, *root, "Container_A", {-12, 0, 6}, {6, 2.6f, 2.4f}, "Metal");
-  Block(scene, *root, "Container_B", {12, 0, -6}, {6, 2.6f, 2.4f}, "Metal");
-  Block(scene, *root, "Container_C", {-8, 0, -22}, {2.4f, 2.6f, 6}, "Metal");
+  Block(scene, *root, "Container_A", {-35, 0, 35}, {6, 2.6f, 2.4f}, "Metal");
+  Block(scene, *root, "Container_B", {35, 0, -35}, {6, 2.6f, 2.4f}, "Metal");
+  Block(scene, *root, "Container_C", {-10, 0, -52}, {2.4f, 2.6f, 6}, "Metal");
 
   // Up the tower's south face and down its east face; over the middle of the wall, both ways.
   Node* links = scene.CreateNode("OffMeshLinks", root);

@@ -14,6 +14,8 @@
 #include "engine/Storage.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "levels/Level.h"
 #include "levels/FollowWayPoints.h"
 #include "levels/LevelsManager.h"
@@ -170,6 +172,38 @@ TEST_F(CampaignLevels, TheGroundOfEachPlannedEnvironmentBakesWithItsLinksAndLets
   }
   EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
   EXPECT_TRUE(content::PlanEnvironment(0).obstacles.empty()) << "Desert01 lays its own ground";
+}
+
+TEST_F(CampaignLevels, FromEveryCoverEachEnemyOfItsWaveIsInTheOpen) {
+  // A shot from the cover's aim point to an enemy's chest meets nothing of the ground on the way, in
+  // every level of every environment; only the enemies of the level being played are loaded, and a
+  // hit on one of them is no obstacle.
+  for (const char* scene : {"Desert01", "BeachSide", "City", "OilExtraction"}) {
+    SCOPED_TRACE(scene);
+    Load(scene);
+    Frames(1);
+    ASSERT_TRUE(LevelsManager::instance);
+    int checked = 0;
+    for (size_t i = 0; i < LevelsManager::instance->Levels.size(); ++i) {
+      Level* level = LevelsManager::instance->Levels[i].Get();
+      if (!level) continue;
+      for (ZRWave* wave : level->node().GetComponentsInChildren<ZRWave>(true)) {
+        ASSERT_TRUE(wave->zrCover && wave->zrCover->aimPoint && wave->zrCover->lookAtPoint);
+        const Vec3 from = wave->zrCover->aimPoint->transform.position();
+        for (CreateEnemy* spawn : wave->node().GetComponentsInChildren<CreateEnemy>(true)) {
+          const Vec3 chest = spawn->transform().position() + Vec3(0, 1.3f, 0);
+          RayHit hits[16];
+          const int count = Physics::RayAll(from, chest - from, hits, Vec3::Distance(from, chest));
+          for (int h = 0; h < count; ++h) {
+            EXPECT_NE(hits[h].collider->GetComponentInParent<ZREnemyMain>(), nullptr)
+                << "level " << i + 1 << " " << spawn->node().Path() << " behind " << hits[h].collider->node().Path();
+          }
+          ++checked;
+        }
+      }
+    }
+    EXPECT_GT(checked, 20);
+  }
 }
 
 }  // namespace

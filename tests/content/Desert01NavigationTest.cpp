@@ -46,7 +46,7 @@ TEST_F(DesertNavigation, TheSceneBakesItsFloorAndLinksWhenItLoads) {
   EXPECT_TRUE(Navigation::SamplePosition({45, 0, 45}, 0.5f, hit));
   // The containers stand in the way: a walk past one goes round it.
   NavPath around;
-  ASSERT_TRUE(Navigation::CalculatePath({-12, 0, 3}, {-12, 0, 9}, around));
+  ASSERT_TRUE(Navigation::CalculatePath({-35, 0, 32}, {-35, 0, 38}, around));
   EXPECT_EQ(around.status, NavPathStatus::Complete);
   EXPECT_GT(around.Length(), 7.0f);
   EXPECT_TRUE(Navigation::SamplePosition({0, content::kDesertTowerHeight, 0}, 0.3f, hit));
@@ -56,11 +56,11 @@ TEST_F(DesertNavigation, TheSceneBakesItsFloorAndLinksWhenItLoads) {
 
 TEST_F(DesertNavigation, TheTowerRoofIsReachedOnlyOverItsLinks) {
   NavPath path;
-  ASSERT_TRUE(Navigation::CalculatePath({0, 0, -10}, {0, content::kDesertTowerHeight, 0}, path));
+  ASSERT_TRUE(Navigation::CalculatePath({8, 0, -5.5f}, {0, content::kDesertTowerHeight, 0}, path));
   EXPECT_EQ(path.status, NavPathStatus::Complete);
 
   // An agent walking up stops at the climb link's foot until the game finishes the link.
-  NavAgent* agent = Agent({0, 0, -10});
+  NavAgent* agent = Agent({8, 0, -5.5f});
   Frames(1);
   ASSERT_TRUE(agent->GoTo({0, content::kDesertTowerHeight, 0}));
   ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10));
@@ -84,9 +84,9 @@ TEST_F(DesertNavigation, TheTowerRoofIsReachedOnlyOverItsLinks) {
 
 TEST_F(DesertNavigation, TheLowWallIsVaultedBothWaysInsteadOfWalkedAround) {
   for (float side : {1.0f, -1.0f}) {
-    NavAgent* agent = Agent({0, 0, -14 + side * 3});
+    NavAgent* agent = Agent({0, 0, -7.5f + side * 2.5f});
     Frames(1);
-    ASSERT_TRUE(agent->GoTo({0, 0, -14 - side * 3}));
+    ASSERT_TRUE(agent->GoTo({0, 0, -7.5f - side * 2.5f}));
     ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 5));
     EXPECT_EQ(agent->currentLink().owner->name, "WallVault");
     EXPECT_EQ(agent->currentLink().owner->GetComponent<CustomOffMeshLink>()->linkType, OffMeshLinkType::Vault);
