@@ -162,6 +162,13 @@ void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
     return;
   }
   const double held = now() - aimPressedAt_;
+  if (held >= kReactionSeconds && crosshair->crosshair && !crosshair->crosshair->node().activeSelf()) {
+    // The scope shows no crosshair (a new target was picked while zoomed, which hides it): a person lets
+    // go and zooms again rather than steer something they cannot see.
+    StopAiming();
+    Wait(0);
+    return;
+  }
   const engine::Vec2 off = enemyAt - crosshair->CrosshairScreenPoint();
   const bool onTarget = engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) <= kAimPixels;
   if (held >= kAimHoldSeconds && (onTarget || held >= kAimGiveUpSeconds)) {
