@@ -64,7 +64,7 @@ struct PlannedLink {
 /// The ground of one environment scene: a square floor, a few obstacles near its middle (clear of
 /// the ring of level spawn points and the lanes the levels play in) and links across them.
 struct EnvironmentPlan {
-  float floorSize = 140;  ///< metres along each side
+  float floorSize = 100;  ///< metres along each side: the ring of spawn points and the props beyond it
   std::vector<PlannedObstacle> obstacles;
   std::vector<PlannedLink> links;
 };

@@ -18,7 +18,7 @@ using engine::Node;
 using engine::Scene;
 using engine::Vec3;
 
-constexpr float kFloorSize = 140.0f;  // covers the ring of level spawn points (radius 40) with room to spare
+constexpr float kFloorSize = 100.0f;  // covers the ring of level spawn points (radius 40) and the containers beyond it
 constexpr float kTowerSize = 8.0f;
 constexpr float kWallLength = 10.0f;
 constexpr float kWallHeight = 1.0f;   // above the agents' step height, so it is crossed by a vault
@@ -62,7 +62,7 @@ void BuildDesert01Navigation(Scene& scene) {
   Block(scene, *root, "LowWall", {0, 0, kWallZ}, {kWallLength, kWallHeight, kWallThickness});
   Block(scene, *root, "Container_A", {-35, 0, 35}, {6, 2.6f, 2.4f}, "Metal");
   Block(scene, *root, "Container_B", {35, 0, -35}, {6, 2.6f, 2.4f}, "Metal");
-  Block(scene, *root, "Container_C", {-10, 0, -52}, {2.4f, 2.6f, 6}, "Metal");
+  Block(scene, *root, "Container_C", {-10, 0, -46}, {2.4f, 2.6f, 6}, "Metal");
 
   // Up the tower's south face and down its east face; over the middle of the wall, both ways.
   Node* links = scene.CreateNode("OffMeshLinks", root);

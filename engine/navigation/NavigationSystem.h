@@ -26,7 +26,7 @@ struct NavBuildSettings {
   float agentHeight = 2.0f;   ///< metres of headroom needed
   float maxClimb = 0.4f;      ///< highest step, metres
   float maxSlope = 45.0f;     ///< steepest walkable slope, degrees
-  float cellSize = 0.2f;      ///< horizontal voxel size, metres (grown for large scenes)
+  float cellSize = 0.25f;     ///< horizontal voxel size, metres (grown for large scenes)
   float cellHeight = 0.1f;    ///< vertical voxel size, metres
   int maxCellsPerSide = 1500; ///< the cell size grows so the grid never exceeds this many cells a side
 };
