@@ -23,6 +23,7 @@
 #include "levels/ZRWave.h"
 #include "levels/ZrPlayerUIController.h"
 #include "player/ZRCover.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -84,19 +85,9 @@ TEST(CampaignPlan, GrowsThroughEachChapterWithABossClosingIt) {
   EXPECT_EQ(PlanCampaignLevel(37).waves[1].enemies[0].kind, PlanCampaignLevel(37).waves[1].enemies[0].kind);
 }
 
-class CampaignLevels : public testing_support::EngineTest {
+class CampaignLevels : public testing_support::ContentTest {
  protected:
-  void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Storage::SetDataFolder(folder_.Path());
-    content::RegisterContent();
-  }
-  void TearDown() override {
-    Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
-  }
   void Load(const std::string& name) { host().LoadSceneNow(name); }
-  testing_support::TempFolder folder_;
 };
 
 TEST_F(CampaignLevels, EveryLevelObjectGetsItsPlannedWavesChainedFromStartToFinal) {

@@ -10,6 +10,7 @@
 #include "engine/Storage.h"
 #include "levels/HudMenuManager.h"
 #include "levels/LevelsManager.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -17,23 +18,13 @@ using namespace engine;
 
 namespace {
 
-class CampaignScenes : public testing_support::EngineTest {
+class CampaignScenes : public testing_support::ContentTest {
  protected:
-  void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Storage::SetDataFolder(folder_.Path());
-    content::RegisterContent();
-  }
-  void TearDown() override {
-    Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
-  }
   Node* Rig() { return host().ActiveScene().Find("Player"); }
   Vec3 SpawnOf(int level) {
     return host().ActiveScene().Find("LevelsManager/Level_" + std::to_string(level) + "/PlayerSpawnPoint")
         ->transform.position();
   }
-  testing_support::TempFolder folder_;
 };
 
 TEST_F(CampaignScenes, FromTheStartUpTheFirstLevelStartsPlayOneSecondInWithThePlayerAtItsSpawnPoint) {

@@ -10,6 +10,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -17,17 +18,11 @@ using namespace engine;
 
 namespace {
 
-class DesertNavigation : public testing_support::EngineTest {
+class DesertNavigation : public testing_support::ContentTest {
  protected:
   void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Storage::SetDataFolder(folder_.Path());
-    content::RegisterContent();
+    ContentTest::SetUp();
     host().LoadSceneNow("Desert01");
-  }
-  void TearDown() override {
-    Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
   }
   NavigationSystem& nav() { return host().System<NavigationSystem>(); }
   NavAgent* Agent(Vec3 at) {
@@ -35,7 +30,6 @@ class DesertNavigation : public testing_support::EngineTest {
     n->transform.SetPosition(at);
     return n->AddComponent<NavAgent>();
   }
-  testing_support::TempFolder folder_;
 };
 
 TEST_F(DesertNavigation, TheSceneBakesItsFloorAndLinksWhenItLoads) {

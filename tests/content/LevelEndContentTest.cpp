@@ -18,6 +18,7 @@
 #include "menus/RewardGageSystem.h"
 #include "player/LookAt.h"
 #include "player/movebullet.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -38,19 +39,12 @@ void BuildScene(engine::Scene& scene) {
   hud->rewardMenu = hud->gameOverMenu;
 }
 
-class LevelEndContent : public testing_support::EngineTest {
+class LevelEndContent : public testing_support::ContentTest {
  protected:
   void SetUp() override {
-    MConstants::ResetToInitialValues();
-    engine::Storage::SetDataFolder(folder_.Path());
-    content::RegisterContent();
+    ContentTest::SetUp();
     if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &BuildScene);
   }
-  void TearDown() override {
-    engine::Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
-  }
-  testing_support::TempFolder folder_{"ombrelux-level-end"};
 };
 
 TEST_F(LevelEndContent, ALastKillOpensTheGaugeAndNoThanksPaysOnceSavesAndLoadsTheMenuScene) {

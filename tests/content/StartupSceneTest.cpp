@@ -7,6 +7,7 @@
 #include "core/SoundsManager.h"
 #include "engine/Assets.h"
 #include "engine/Storage.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -14,18 +15,8 @@ using namespace engine;
 
 namespace {
 
-class StartupScene : public testing_support::EngineTest {
+class StartupScene : public testing_support::ContentTest {
  protected:
-  void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Storage::SetDataFolder(folder_.Path());
-    content::RegisterContent();
-  }
-  void TearDown() override {
-    Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
-  }
-  testing_support::TempFolder folder_;
 };
 
 TEST_F(StartupScene, OpensTheFirstCampaignLevelWithTheHoldersKeptAcrossTheLoad) {

@@ -15,6 +15,7 @@
 #include "menus/MainMenuManager.h"
 #include "menus/ZRMissionManager.h"
 #include "services/AdsManager.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -25,26 +26,18 @@ namespace {
 constexpr const char* kTabs = "Canvas/Menus/MainMenu/Tabs/";
 constexpr const char* kPlay = "Canvas/Menus/MainMenu/Tabs/CampaignTab/PlayButton";
 
-class MenuScene : public testing_support::EngineTest {
+class MenuScene : public testing_support::ContentTest {
  protected:
   void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Device::Reset();
-    Storage::SetDataFolder(folder_.Path());
-    KeyValueStore::CloseInstance();
+    ContentTest::SetUp();
     DateTime::SetNowSource([this] { return now_; });
-    content::RegisterContent();
   }
   void TearDown() override {
     DateTime::ResetNowSource();
-    KeyValueStore::CloseInstance();
-    Storage::SetDataFolder("");
-    Device::Reset();
-    MConstants::ResetToInitialValues();
+    ContentTest::TearDown();
   }
   std::string Text(const char* path) { return Ui::FindByPath(path)->GetComponent<Label>()->text; }
 
-  testing_support::TempFolder folder_;
   DateTime now_{2024, 3, 1, 12, 0, 0};
 };
 
