@@ -14,9 +14,9 @@ constexpr ENEMY_AI kPlainKinds[] = {ENEMY_AI::GANSTER1, ENEMY_AI::GANSTER2, ENEM
 constexpr ENEMY_AI kBossKinds[] = {ENEMY_AI::BOSS_GANGSTER1, ENEMY_AI::BOSS_GANGSTER2, ENEMY_AI::BOSS_GANGSTER3,
                                    ENEMY_AI::BOSS_GANGSTER4, ENEMY_AI::BOSS_GANGSTER5, ENEMY_AI::BOSS_GANGSTER6};
 constexpr float kCoverSide = 1.5f;     // covers alternate this far left and right of the lane
-constexpr float kEnemyNear = 10.0f;    // enemies stand this far beyond their wave's cover ...
+constexpr float kEnemyNear = 12.0f;    // enemies stand this far beyond their wave's cover ...
 constexpr float kEnemyStagger = 2.5f;  // ... every second one a little further
-constexpr float kEnemySpread = 3.5f;   // metres between neighbours across the lane
+constexpr float kEnemySpread = 2.5f;   // metres between neighbours across the lane
 constexpr float kBossDepth = 14.0f;
 constexpr int kReserveFromLevel = 20;  // from here a full wave holds its last enemy back
 
