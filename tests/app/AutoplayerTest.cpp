@@ -108,6 +108,41 @@ TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTa
   EXPECT_EQ(player_->counters().shots, 1);
 }
 
+TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainWhenTheScopeHidesItsCrosshairForANewTarget) {
+  Node* cam = Make("PlayerCamera");
+  cam->transform.localPosition = {0, 1, -10};
+  crosshair_->mainCamera = cam->AddComponent<Camera>();
+  UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
+  crosshair_->crosshair = image;
+  crosshair_->isSniper = true;
+  Node* first = Make("FirstChest");
+  first->transform.localPosition = {-2, 1, 0};
+  Node* second = Make("SecondChest");
+  second->transform.localPosition = {2, 1, 0};
+  Seconds(1);
+  crosshair_->SetEnemy(first, true);
+  image->anchoredPosition += Vec2{200, 0};  // off the enemy: the player steers
+  image->node().SetActive(true);
+  ASSERT_TRUE(RunUntil([&] { return !zoom_->downAt.empty(); }, 2));
+  Seconds(0.5);
+  ASSERT_TRUE(zoom_->upAt.empty()) << "still steering";
+
+  // The first enemy falls to someone else; the wave hands over the next one, which hides the scope's
+  // crosshair while "Zoom" is still down.
+  crosshair_->SetEnemy(second, false);
+  ASSERT_FALSE(image->node().activeSelf());
+  const double hidden = Time::unscaledTime();
+  ASSERT_TRUE(RunUntil([&] { return !zoom_->upAt.empty(); }, 2));
+  EXPECT_LT(zoom_->upAt[0] - hidden, 0.5) << "a person lets go at once rather than steer nothing";
+  image->node().SetActive(true);  // the next zoom shows it again
+  ASSERT_TRUE(RunUntil([&] { return zoom_->upAt.size() >= 2; }, 5));
+  ASSERT_GE(zoom_->downAt.size(), 2u);
+  EXPECT_GT(zoom_->downAt[1], zoom_->upAt[0]);
+  const Vec3 screen = crosshair_->mainCamera->WorldToScreenPoint(second->transform.position());
+  EXPECT_LE(Vec2::Distance(crosshair_->CrosshairScreenPoint(), {screen.x, screen.y}), Autoplayer::kAimPixels)
+      << "the second zoom steers onto the new enemy";
+}
+
 TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo) {
   crosshair_->enemy = Make("EnemyChest");
   Node* buttons = Make("GamePlayControls");
