@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/CampaignPlan.h"
+#include "content/EnemySpawning.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/CreateEnemy.h"
 #include "enemies/CustomOffMeshLink.h"
@@ -25,6 +26,8 @@ using engine::Node;
 using engine::Quat;
 using engine::Scene;
 using engine::Vec3;
+
+constexpr float kCoverCameraPitch = 5.0f;  // degrees
 
 // The level's frame: its spawn pose, x to the right, z ahead.
 struct Frame {
@@ -97,6 +100,9 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
     auto* wave = waveNode->AddComponent<ZRWave>();
     wave->isStartWave = w == 0;
     wave->isFinalWave = w + 1 == plan.waves.size();
+    // A shallow look down on the way into cover: the enemies, at chest height 12 m and more away, stay
+    // well inside the zoomed view instead of at its top edge.
+    wave->CamPicth = kCoverCameraPitch;
     Vec3 middle = planned.cover + Vec3(0, 0, 10);
     if (!planned.enemies.empty()) {
       middle = Vec3::Zero();
@@ -117,6 +123,7 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
       // The point loads the planned kind's template; a boss and a held-back enemy say so to the wave.
       point->enemyToCreate = e.kind;
       point->enemyType = e.boss ? EnemyType::Boss : EnemyType::Normal;
+      point->currentweaponType = EnemyWeaponOf(e.kind);
       point->isReserveEnemy = e.reserve;
       if (e.boss) {
         // The boss falls back between two crates behind it and, hurt, runs further off.

@@ -13,6 +13,9 @@ namespace content {
 
 /// The template key of an enemy kind.
 std::string EnemyTemplateKey(ENEMY_AI kind);
+/// The weapon an enemy kind carries (its template's default); a spawn point of a normal enemy hands it
+/// to the enemy it loads.
+WEAPON_TYPES EnemyWeaponOf(ENEMY_AI kind);
 /// Gives every level manager of `scene` the template key of each enemy kind, indexed by kind.
 void AssignEnemyTemplateKeys(engine::Scene& scene);
 

@@ -238,9 +238,7 @@ void BuildEnemy(Node& root, ENEMY_AI kind) {
   ai->audioSource = audio;
   ai->enemyLayerMask = kShotMask;
   ai->animatorControllers = Controllers();
-  ai->currentweaponType = role == Role::Shotgunner ? WEAPON_TYPES::SHOTGUN
-                          : role == Role::Pistol   ? WEAPON_TYPES::PISTOL
-                                                   : WEAPON_TYPES::RIFLE;
+  ai->currentweaponType = EnemyWeaponOf(kind);
   ai->deathAudio = AudioClip::Make("AI_Death", 1.2f);
   ai->hitReactionAudio = AudioClip::Make("AI_Hit", 0.4f);
   ai->tauntSounds = {AudioClip::Make("AI_Taunt_1", 1.5f), AudioClip::Make("AI_Taunt_2", 1.7f)};
@@ -314,4 +312,13 @@ struct EnemyTemplateRegistrars {
 const EnemyTemplateRegistrars registrars;
 
 }  // namespace
+
+WEAPON_TYPES EnemyWeaponOf(ENEMY_AI kind) {
+  switch (RoleOf(kind)) {
+    case Role::Shotgunner: return WEAPON_TYPES::SHOTGUN;
+    case Role::Pistol: return WEAPON_TYPES::PISTOL;
+    default: return WEAPON_TYPES::RIFLE;
+  }
+}
+
 }  // namespace content
