@@ -6,6 +6,7 @@
 #include "content/CampaignLevels.h"
 #include "content/CampaignPlan.h"
 #include "content/Content.h"
+#include "content/EnemySpawning.h"
 #include "core/MConstants.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/CreateEnemy.h"
@@ -118,6 +119,7 @@ TEST_F(CampaignLevels, EveryLevelObjectGetsItsPlannedWavesChainedFromStartToFina
         EXPECT_EQ(spawns[j]->enemyToCreate, planned.kind) << spawns[j]->node().name;
         EXPECT_EQ(spawns[j]->enemyType, planned.boss ? EnemyType::Boss : EnemyType::Normal) << spawns[j]->node().name;
         EXPECT_EQ(spawns[j]->isReserveEnemy, planned.reserve) << spawns[j]->node().name;
+        EXPECT_EQ(spawns[j]->currentweaponType, content::EnemyWeaponOf(planned.kind)) << spawns[j]->node().name;
       }
       // The spawn point hangs above the floor; the walk and the cover stand on it, within the
       // walker's 1 m reach of a capsule that stands there.
@@ -132,6 +134,10 @@ TEST_F(CampaignLevels, EveryLevelObjectGetsItsPlannedWavesChainedFromStartToFina
   }
   EXPECT_GT(levels, 5);
   EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
+  // The point's weapon is the one its kind's template carries, not the point's rifle default.
+  EXPECT_EQ(content::EnemyWeaponOf(ENEMY_AI::GANSTER2), WEAPON_TYPES::SHOTGUN);
+  EXPECT_EQ(content::EnemyWeaponOf(ENEMY_AI::GANSTER6), WEAPON_TYPES::PISTOL);
+  EXPECT_EQ(content::EnemyWeaponOf(ENEMY_AI::GANSTER1), WEAPON_TYPES::RIFLE);
 }
 
 TEST_F(CampaignLevels, TheGroundOfEachPlannedEnvironmentBakesWithItsLinksAndLetsTheEnemiesReachThePlayer) {
