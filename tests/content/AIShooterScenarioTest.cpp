@@ -43,6 +43,7 @@
 #include "player/WeaponController.h"
 #include "player/ZRCrossHairController.h"
 #include "player/ZRWeapon.h"
+#include "ContentFixture.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -146,13 +147,10 @@ class KillReportProbe : public Component {
   }
 };
 
-class AIShooterScenario : public testing_support::EngineTest {
+class AIShooterScenario : public testing_support::ContentTest {
  protected:
   void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Storage::SetDataFolder(folder_.Path());
-    KeyValueStore::CloseInstance();
-    content::RegisterContent();
+    ContentTest::SetUp();
     if (!SceneRegistry::Find(kScene)) SceneRegistry::Register(kScene, &BuildScenario);
     Random::Seed(20240611);
     MConstants::CurrentLevelNumber = 1;
@@ -172,9 +170,7 @@ class AIShooterScenario : public testing_support::EngineTest {
   }
   void TearDown() override {
     TouchInput::SetButtonUp("Zoom");
-    KeyValueStore::CloseInstance();
-    Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
+    ContentTest::TearDown();
   }
 
   bool AllLoaded() const {
@@ -292,7 +288,6 @@ class AIShooterScenario : public testing_support::EngineTest {
     probe_->node().SetActive(true);
   }
 
-  testing_support::TempFolder folder_{"ombrelux-ai-scenario"};
   Layout layout_;
   std::vector<ZRWave*> waves_;
   ZrPlayerUIController* side_ = nullptr;

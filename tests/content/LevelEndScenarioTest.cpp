@@ -43,8 +43,8 @@
 #include "player/ZRCrossHairController.h"
 #include "player/ZRWeapon.h"
 #include "player/movebullet.h"
-#include "support/EngineFixture.h"
 #include "StandInEnemies.h"
+#include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -54,56 +54,9 @@ namespace {
 
 constexpr const char* kLevelMap = "Canvas/Menus/MainMenu/Tabs/CampaignTab/LevelScroll/Viewport/Content/Level";
 
-// "Desert01" as the wave scenario builds it: the campaign base (HUD with the level-end menu and the
-// last-bullet camera, levels, pool, rig), flat ground and the planned waves.
-void BuildScenario(Scene& scene) {
-  content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
-  Node* ground = scene.CreateNode("ScenarioGround");
-  ground->transform.localPosition = {0, -0.5f, 0};
-  ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
-  content::BuildDesert01Waves(scene);
-}
-
-class LevelEndScenario : public testing_support::EngineTest {
+class LevelEndScenario : public testing_support::StandInWaveTest {
  protected:
-  void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Device::Reset();
-    Storage::SetDataFolder(folder_.Path());
-    KeyValueStore::CloseInstance();
-    content::RegisterContent();
-    if (!SceneRegistry::Find("LevelEndScenario")) SceneRegistry::Register("LevelEndScenario", &BuildScenario);
-    MConstants::CurrentLevelNumber = 1;
-    host().LoadSceneNow("LevelEndScenario");
-    Frames(1);
-    ASSERT_TRUE(LevelsManager::instance && LevelsManager::instance->currentLevel);
-    for (ZRWave* wave : LevelsManager::instance->currentLevel->node().GetComponentsInChildren<ZRWave>()) {
-      waves_.push_back(wave);
-      LoadEnemies(*wave);
-    }
-    ASSERT_EQ(waves_.size(), size_t(content::kWavesPerLevel));
-    side_ = ZrPlayerUIController::instance.Get();
-    ASSERT_NE(side_, nullptr);
-    walker_ = side_->followWayPoints.Get();
-    ASSERT_NE(walker_, nullptr);
-  }
-  void TearDown() override {
-    TouchInput::SetButtonUp("Zoom");
-    Random::ClearInjected();
-    KeyValueStore::CloseInstance();
-    Storage::SetDataFolder("");
-    Device::Reset();
-    MConstants::ResetToInitialValues();
-  }
-
-  void LoadEnemies(ZRWave& wave) { enemies_[&wave] = testing_support::LoadStandInEnemies(wave, true); }
-  bool InCoverOf(ZRWave* wave) { return walker_->currentWave.Get() == wave && !walker_->isWalking(); }
-
-  testing_support::TempFolder folder_{"ombrelux-level-end-scenario"};
-  std::vector<ZRWave*> waves_;
-  std::map<ZRWave*, std::vector<TargetDummy*>> enemies_;
-  ZrPlayerUIController* side_ = nullptr;
-  FollowWayPoints* walker_ = nullptr;
+  LevelEndScenario() : StandInWaveTest(true) {}
 };
 
 }  // namespace

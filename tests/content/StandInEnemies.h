@@ -3,8 +3,21 @@
 // the AI shooters: one target per spawn point, of the kind the point's name carries ("Spawn_<kind>_<i>"),
 // registered with the HUD and joined to the wave. With `withHitZone` each target also carries one body
 // hit zone (layer 15) around its chest, so that a shot through the crosshair can meet it.
+#include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ContentFixture.h"
+#include "content/CampaignScenes.h"
+#include "content/WaveLevels.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/input/TouchInput.h"
+#include "levels/FollowWayPoints.h"
+#include "levels/LevelsManager.h"
+#include "levels/ZrPlayerUIController.h"
 
 #include "enemies/ZRDamage.h"
 #include "engine/Engine.h"
@@ -52,5 +65,58 @@ inline std::vector<TargetDummy*> LoadStandInEnemies(ZRWave& wave, bool withHitZo
   }
   return loaded;
 }
+
+/// "Desert01" as the stand-in scenarios build it: the campaign base (HUD with the level-end menu and
+/// the last-bullet camera, levels, pool, rig) on flat ground with two hand-made waves a level; the
+/// scene names no enemy templates, so the spawn points themselves load nothing.
+inline void BuildStandInScenario(engine::Scene& scene) {
+  content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
+  engine::Node* ground = scene.CreateNode("ScenarioGround");
+  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
+  content::BuildDesert01Waves(scene);
+}
+
+/// The stand-in scenario's level 1 loaded, with stand-in targets at every spawn point of its waves
+/// (with a hit zone when `withHitZone`), and the wave player side and its cover walker at hand.
+class StandInWaveTest : public ContentTest {
+ protected:
+  explicit StandInWaveTest(bool withHitZone) : withHitZone_(withHitZone) {}
+
+  void SetUp() override {
+    ContentTest::SetUp();
+    if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &BuildStandInScenario);
+    MConstants::CurrentLevelNumber = 1;
+    host().LoadSceneNow(kScene);
+    Frames(1);
+    ASSERT_TRUE(LevelsManager::instance && LevelsManager::instance->currentLevel);
+    for (ZRWave* wave : LevelsManager::instance->currentLevel->node().GetComponentsInChildren<ZRWave>()) {
+      waves_.push_back(wave);
+      enemies_[wave] = LoadStandInEnemies(*wave, withHitZone_);
+    }
+    ASSERT_EQ(waves_.size(), size_t(content::kWavesPerLevel));
+    side_ = ZrPlayerUIController::instance.Get();
+    ASSERT_NE(side_, nullptr);
+    walker_ = side_->followWayPoints.Get();
+    ASSERT_NE(walker_, nullptr);
+  }
+  void TearDown() override {
+    engine::TouchInput::SetButtonUp("Zoom");
+    engine::Random::ClearInjected();
+    ContentTest::TearDown();
+  }
+
+  /// The player has walked into this wave's cover and stopped there.
+  bool InCoverOf(ZRWave* wave) { return walker_->currentWave.Get() == wave && !walker_->isWalking(); }
+
+  static constexpr const char* kScene = "StandInScenario";
+  std::vector<ZRWave*> waves_;
+  std::map<ZRWave*, std::vector<TargetDummy*>> enemies_;
+  ZrPlayerUIController* side_ = nullptr;
+  FollowWayPoints* walker_ = nullptr;
+
+ private:
+  bool withHitZone_;
+};
 
 }  // namespace testing_support

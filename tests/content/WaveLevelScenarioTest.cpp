@@ -21,8 +21,8 @@
 #include "levels/ZRWave.h"
 #include "levels/ZrPlayerUIController.h"
 #include "levels/WaveFixture.h"  // the static target that stands in for the enemies
-#include "support/EngineFixture.h"
 #include "StandInEnemies.h"
+#include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -30,57 +30,14 @@ using testing_support::TargetDummy;
 
 namespace {
 
-// A "Desert01" scene (HUD, levels, pool, the third-person rig) on flat ground with two hand-made waves
-// a level; the enemies are static targets that the test loads at each spawn point, as the spawn points
-// do (the scene names no enemy templates, so the points themselves load nothing).
-void BuildScenario(Scene& scene) {
-  content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
-  Node* ground = scene.CreateNode("ScenarioGround");
-  ground->transform.localPosition = {0, -0.5f, 0};
-  ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
-  content::BuildDesert01Waves(scene);
-}
-
-class WaveLevel : public testing_support::EngineTest {
+class WaveLevel : public testing_support::StandInWaveTest {
  protected:
-  void SetUp() override {
-    MConstants::ResetToInitialValues();
-    Storage::SetDataFolder(folder_.Path());
-    KeyValueStore::CloseInstance();
-    content::RegisterContent();
-    SceneRegistry::Register("WaveScenario", &BuildScenario);
-    MConstants::CurrentLevelNumber = 1;
-    host().LoadSceneNow("WaveScenario");
-    Frames(1);
-    ASSERT_TRUE(LevelsManager::instance && LevelsManager::instance->currentLevel);
-    for (ZRWave* wave : LevelsManager::instance->currentLevel->node().GetComponentsInChildren<ZRWave>()) {
-      waves_.push_back(wave);
-      LoadEnemies(*wave);
-    }
-    ASSERT_EQ(waves_.size(), size_t(content::kWavesPerLevel));
-    side_ = ZrPlayerUIController::instance.Get();
-    ASSERT_NE(side_, nullptr);
-    walker_ = side_->followWayPoints.Get();
-    ASSERT_NE(walker_, nullptr);
-  }
-  void TearDown() override {
-    KeyValueStore::CloseInstance();
-    Storage::SetDataFolder("");
-    MConstants::ResetToInitialValues();
-  }
+  WaveLevel() : StandInWaveTest(false) {}
 
-  void LoadEnemies(ZRWave& wave) { enemies_[&wave] = testing_support::LoadStandInEnemies(wave, false); }
-  bool InCoverOf(ZRWave* wave) { return walker_->currentWave.Get() == wave && !walker_->isWalking(); }
   Vec3 Player() const { return walker_->transform().position(); }
   int KillCount(ENEMY_AI kind) {
     return KeyValueStore::Instance().GetInt("KillCount" + std::string(EnemyKindName(kind)));
   }
-
-  testing_support::TempFolder folder_{"ombrelux-waves"};
-  std::vector<ZRWave*> waves_;
-  std::map<ZRWave*, std::vector<TargetDummy*>> enemies_;
-  ZrPlayerUIController* side_ = nullptr;
-  FollowWayPoints* walker_ = nullptr;
 };
 
 }  // namespace
