@@ -1,4 +1,5 @@
 #include "content/CampaignLevels.h"
+#include "content/SceneParts.h"
 
 #include <string>
 #include <vector>
@@ -36,17 +37,11 @@ struct Frame {
   Vec3 operator()(Vec3 local) const { return origin + facing * local; }
 };
 
-Node* Point(Scene& scene, Node& parent, std::string name, Vec3 position, Quat rotation) {
-  Node* n = scene.CreateNode(std::move(name), &parent);
-  n->transform.SetPositionAndRotation(position, rotation);
-  return n;
-}
-
 AIWaypointsContainer* Points(Scene& scene, Node& parent, const char* name, const std::vector<Vec3>& at, Quat facing) {
   Node* n = scene.CreateNode(name, &parent);
   auto* container = n->AddComponent<AIWaypointsContainer>();
   for (size_t i = 0; i < at.size(); ++i) {
-    container->waypoints.emplace_back(Point(scene, *n, "Point_" + std::to_string(i), at[i], facing));
+    container->waypoints.emplace_back(Point(*n, "Point_" + std::to_string(i), at[i], facing));
   }
   return container;
 }
@@ -54,20 +49,20 @@ AIWaypointsContainer* Points(Scene& scene, Node& parent, const char* name, const
 // A cover spot turned toward the middle of its wave's enemies (`target`, level frame): the player
 // crouches facing them, and on arrival turns the camera to its look-at point there, so the aim view
 // holds the whole wave instead of looking down the walk's last stretch.
-ZRCover* Cover(Scene& scene, Node& waveNode, const Frame& f, Vec3 local, Vec3 target, bool left) {
+ZRCover* Cover(Node& waveNode, const Frame& f, Vec3 local, Vec3 target, bool left) {
   const Vec3 at = f(local);
   Vec3 ahead = target - local;
   ahead.y = 0;
   const Quat facing = ahead.SqrMagnitude() > 1e-4f ? f.facing * Quat::LookRotation(ahead) : f.facing;
   const Frame c{at, facing};
-  Node* node = Point(scene, waveNode, "Cover", at, facing);
+  Node* node = Point(waveNode, "Cover", at, facing);
   auto* cover = node->AddComponent<ZRCover>();
   cover->currentCoverType = left ? CoverType::CROUCH_LEFT : CoverType::CROUCH_RIGHT;
-  cover->playerPoint = Point(scene, *node, "PlayerPoint", at, facing);
-  cover->aimPosPoint = Point(scene, *node, "AimPosPoint", c(Vec3(0, 0, -0.5f)), facing);
-  cover->covercamPoint = Point(scene, *node, "CoverCamPoint", c(Vec3(0, 1.2f, -1.5f)), facing);
-  cover->aimPoint = Point(scene, *node, "AimPoint", c(Vec3(0.4f, 1.6f, -0.5f)), facing);
-  cover->lookAtPoint = Point(scene, *node, "LookAtPoint", f(target + Vec3(0, 1.3f, 0)), facing);
+  cover->playerPoint = Point(*node, "PlayerPoint", at, facing);
+  cover->aimPosPoint = Point(*node, "AimPosPoint", c(Vec3(0, 0, -0.5f)), facing);
+  cover->covercamPoint = Point(*node, "CoverCamPoint", c(Vec3(0, 1.2f, -1.5f)), facing);
+  cover->aimPoint = Point(*node, "AimPoint", c(Vec3(0.4f, 1.6f, -0.5f)), facing);
+  cover->lookAtPoint = Point(*node, "LookAtPoint", f(target + Vec3(0, 1.3f, 0)), facing);
   cover->aimOffset = Vec3(0.35f, 0.1f, -0.8f);
   return cover;
 }
@@ -109,17 +104,17 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
       for (const PlannedEnemy& e : planned.enemies) middle += planned.cover + e.offset;
       middle = middle / static_cast<float>(planned.enemies.size());
     }
-    wave->zrCover = Cover(scene, *waveNode, f, planned.cover, middle, w % 2 == 0);
+    wave->zrCover = Cover(*waveNode, f, planned.cover, middle, w % 2 == 0);
     // The walk bends through a point half-way and off to the side, never straight through the cover.
     const Vec3 halfWay = from + (planned.cover - from) * 0.5f + Vec3(planned.cover.x > 0 ? -1.5f : 1.5f, 0, 0);
     wave->waypointsContainer = Points(scene, *waveNode, "WayPoints", {f(halfWay)}, f.facing);
-    wave->airStrikePoint = Point(scene, *waveNode, "AirStrikePoint", f(planned.cover + Vec3(0, 60, -80)), f.facing);
+    wave->airStrikePoint = Point(*waveNode, "AirStrikePoint", f(planned.cover + Vec3(0, 60, -80)), f.facing);
     for (size_t j = 0; j < planned.enemies.size(); ++j) {
       const PlannedEnemy& e = planned.enemies[j];
       const Vec3 at = planned.cover + e.offset;
       std::string name = "Spawn_" + std::string(EnemyKindName(e.kind)) + "_" + std::to_string(j);
       if (e.reserve) name += "_Reserve";
-      auto* point = Point(scene, *waveNode, std::move(name), f(at), towardPlayer)->AddComponent<CreateEnemy>();
+      auto* point = Point(*waveNode, std::move(name), f(at), towardPlayer)->AddComponent<CreateEnemy>();
       // The point loads the planned kind's template; a boss and a held-back enemy say so to the wave.
       point->enemyToCreate = e.kind;
       point->enemyType = e.boss ? EnemyType::Boss : EnemyType::Normal;

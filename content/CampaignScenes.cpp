@@ -3,6 +3,7 @@
 // one level object per campaign level that the level details send to the scene, the effect pool, the
 // player rig and its placer. Also the pooled effect templates the weapons and the player side use.
 #include <algorithm>
+#include "content/SceneParts.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@
 
 namespace {
 
+using content::Panel;
+using content::Text;
+
 using engine::Node;
 using engine::Scene;
 using engine::Vec3;
@@ -64,16 +68,6 @@ struct EffectTemplates {
 };
 const EffectTemplates effectTemplates;
 
-Node* Panel(Scene& scene, Node& parent, std::string name, bool shown = false) {
-  Node* n = scene.CreateNode(std::move(name), &parent);
-  n->SetActive(shown);
-  return n;
-}
-
-engine::Label* Text(Scene& scene, Node& parent, std::string name) {
-  return scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Label>();
-}
-
 HudMenuManager* BuildHud(Scene& scene) {
   Node* root = scene.CreateNode("HUD");
   root->AddComponent<engine::UiCanvas>();
@@ -86,30 +80,30 @@ HudMenuManager* BuildHud(Scene& scene) {
   content::BuildLevelEndMenu(scene, *root, *hud);  // the level-end menu with its reward gauge
   hud->rewardMenu = hud->gameOverMenu;               // a win goes straight to the level-end menu
   hud->LastBulletTemplate = engine::Assets::Template(content::kLastBulletTemplate);
-  hud->pauseGame = Panel(scene, *root, "PauseMenu");
-  hud->reviveMenu = Panel(scene, *root, "ReviveMenu");
-  hud->loading = Panel(scene, *root, "Loading");
-  Node* tempLoading = Panel(scene, *root, "TempLoading");
+  hud->pauseGame = Panel(*root, "PauseMenu");
+  hud->reviveMenu = Panel(*root, "ReviveMenu");
+  hud->loading = Panel(*root, "Loading");
+  Node* tempLoading = Panel(*root, "TempLoading");
   // The HUD shows the overlay as the level loads; it goes once play has started.
   tempLoading->AddComponent<SelfDeactivator>()->timeToDecative = HudMenuManager::kStartDelay;
   hud->tempLoading = tempLoading;
-  hud->missionInfoPanel = Panel(scene, *root, "MissionInfoPanel");
-  hud->outOfAmmoDialouge = Panel(scene, *root, "OutOfAmmoDialog");
-  hud->noVideoPopup = Panel(scene, *root, "NoVideoPopup");
-  hud->HeadShortObj = Panel(scene, *root, "HeadShot");
-  hud->Radar = Panel(scene, *root, "Radar");
+  hud->missionInfoPanel = Panel(*root, "MissionInfoPanel");
+  hud->outOfAmmoDialouge = Panel(*root, "OutOfAmmoDialog");
+  hud->noVideoPopup = Panel(*root, "NoVideoPopup");
+  hud->HeadShortObj = Panel(*root, "HeadShot");
+  hud->Radar = Panel(*root, "Radar");
 
-  Node* controls = Panel(scene, *root, "Controls", true);
-  Node* pause = Panel(scene, *controls, "PauseButton", true);
+  Node* controls = Panel(*root, "Controls", true);
+  Node* pause = Panel(*controls, "PauseButton", true);
   pause->AddComponent<engine::Button>()->AddBinding(root, "PauseGame");
   hud->pauseBtn = pause;
-  hud->fireBtn = Panel(scene, *controls, "FireButton", true);
-  hud->zoomBtn = Panel(scene, *controls, "ZoomButton", true);
-  hud->changeGunBtn = Panel(scene, *controls, "ChangeGunButton");
-  hud->Croshair = Panel(scene, *controls, "Crosshair", true);
-  hud->bullets = Panel(scene, *controls, "Bullets", true);
+  hud->fireBtn = Panel(*controls, "FireButton", true);
+  hud->zoomBtn = Panel(*controls, "ZoomButton", true);
+  hud->changeGunBtn = Panel(*controls, "ChangeGunButton");
+  hud->Croshair = Panel(*controls, "Crosshair", true);
+  hud->bullets = Panel(*controls, "Bullets", true);
 
-  Node* thermal = Panel(scene, *controls, "ThermalButton", true);
+  Node* thermal = Panel(*controls, "ThermalButton", true);
   hud->thermalViewButton = thermal->AddComponent<engine::Image>();
   thermal->AddComponent<engine::Button>()->AddBinding(root, "ActivateThermalView");
   auto* energy = scene.CreateNode("ThermalEnergy", thermal)->AddComponent<engine::Image>();
@@ -117,12 +111,12 @@ HudMenuManager* BuildHud(Scene& scene) {
   hud->thermalSlideImage = energy;
   hud->thermalDecreaseRatio = 0.002f;  // 450 frames, 7.5 s at 60 frames per second
 
-  hud->NotificationText = Text(scene, *root, "NotificationText");
-  hud->textWave = Text(scene, *root, "WaveText");
-  hud->killCountText = Text(scene, *root, "KillCountText");
-  hud->MissionStatmentText = Text(scene, *hud->missionInfoPanel, "MissionStatement");
-  hud->ReasonToFailText = Text(scene, *hud->gameOverMenu, "ReasonToFail");
-  hud->outOfAmmoText = Text(scene, *hud->outOfAmmoDialouge, "OutOfAmmoText");
+  hud->NotificationText = Text(*root, "NotificationText");
+  hud->textWave = Text(*root, "WaveText");
+  hud->killCountText = Text(*root, "KillCountText");
+  hud->MissionStatmentText = Text(*hud->missionInfoPanel, "MissionStatement");
+  hud->ReasonToFailText = Text(*hud->gameOverMenu, "ReasonToFail");
+  hud->outOfAmmoText = Text(*hud->outOfAmmoDialouge, "OutOfAmmoText");
   hud->ReasonToFailTime = "Time is up!";
   hud->ReasonToOutOfAmmo = "Out of ammunition!";
   hud->HostageRescue_text = "Rescue the hostage!";

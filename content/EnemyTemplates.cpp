@@ -7,6 +7,7 @@
 // Kinds differ by role: riflemen, shotgunners, a pistol gangster and the bosses (rifle, boss type,
 // more health). A spawn point still hands a normal enemy its own weapon choice.
 #include <memory>
+#include "content/SceneParts.h"
 #include <string>
 #include <vector>
 
@@ -120,12 +121,6 @@ const std::vector<AnimatorControllerRef>& Controllers() {
       MakeController("AIPistol", 1.0f, {0.2f, 0.7f}),         // two shots a second
   };
   return controllers;
-}
-
-Node* Child(Node& parent, const char* name, Vec3 local = {}) {
-  Node* n = parent.scene()->CreateNode(name, &parent);
-  n->transform.localPosition = local;
-  return n;
 }
 
 // A ragdoll part: a kinematic body with a hit zone.

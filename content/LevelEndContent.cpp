@@ -1,6 +1,7 @@
 // The level-end menu and its reward gauge, built into the gameplay scenes by their builders, and the
 // last-bullet camera template.
 #include "content/LevelEndContent.h"
+#include "content/SceneParts.h"
 
 #include <string>
 
@@ -28,6 +29,9 @@
 
 namespace {
 
+using content::Panel;
+using content::Text;
+
 using engine::Node;
 using engine::Scene;
 
@@ -39,16 +43,6 @@ constexpr int kSectorMultipliers[] = {2, 3, 5, 3, 2};
 constexpr int32_t kGoldPerHeadShot = 10;
 constexpr float kZoomOutClipSeconds = 2.5f;
 constexpr float kBulletSoundSeconds = 0.6f;
-
-Node* Panel(Scene& scene, Node& parent, std::string name, bool shown = false) {
-  Node* n = scene.CreateNode(std::move(name), &parent);
-  n->SetActive(shown);
-  return n;
-}
-
-engine::Label* Text(Scene& scene, Node& parent, std::string name) {
-  return scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Label>();
-}
 
 engine::Button* ButtonTo(Scene& scene, Node& parent, std::string name, Node& target, std::string method) {
   auto* button = scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Button>();
@@ -64,7 +58,7 @@ engine::Image* Bar(Scene& scene, Node& parent, std::string name) {
 }
 
 RewardGageSystem* BuildGauge(Scene& scene, Node& body, NumberAnimatorScript& counter) {
-  Node* meter = Panel(scene, body, "RewardMeter");
+  Node* meter = Panel(body, "RewardMeter");
   auto* gauge = meter->AddComponent<RewardGageSystem>();
   gauge->totalAngle = kGaugeAngle;
   gauge->animatorScript = &counter;
@@ -83,22 +77,22 @@ RewardGageSystem* BuildGauge(Scene& scene, Node& body, NumberAnimatorScript& cou
   const float share = 100.0f / static_cast<float>(std::size(kSectorMultipliers));
   for (int multiplier : kSectorMultipliers) {
     gauge->rewardTrianglesData.push_back({share, multiplier, engine::Color::White(), engine::Color::Black()});
-    Text(scene, *labels, "x" + std::to_string(multiplier))->text = "x" + std::to_string(multiplier);
+    Text(*labels, "x" + std::to_string(multiplier))->text = "x" + std::to_string(multiplier);
   }
   gauge->multiplierTextsParent = labels;
 
   auto* noThanks = ButtonTo(scene, *meter, "NoThanksButton", *meter, "OnNoThanks");
   auto* plain = noThanks->node().AddComponent<ContinueButton>();
   plain->rewardGage = gauge;
-  plain->coinAmountText = Text(scene, noThanks->node(), "Coins");
+  plain->coinAmountText = Text(noThanks->node(), "Coins");
 
   auto* video = ButtonTo(scene, *meter, "WatchVideoButton", *meter, "WatchVideoButtonClicked");
   auto* offer = video->node().AddComponent<WatchVideoButton>();
   offer->rewardGage = gauge;
-  offer->coinAmountText = Text(scene, video->node(), "Coins");
+  offer->coinAmountText = Text(video->node(), "Coins");
 
-  gauge->coin1xAnimation = Panel(scene, *meter, "Coin1x");
-  gauge->coin2xAnimation = Panel(scene, *meter, "Coin2x");
+  gauge->coin1xAnimation = Panel(*meter, "Coin1x");
+  gauge->coin2xAnimation = Panel(*meter, "Coin2x");
   return gauge;
 }
 
@@ -107,51 +101,51 @@ RewardGageSystem* BuildGauge(Scene& scene, Node& body, NumberAnimatorScript& cou
 namespace content {
 
 GameOverMenuManager* BuildLevelEndMenu(Scene& scene, Node& hudRoot, HudMenuManager& hud) {
-  Node* root = Panel(scene, hudRoot, "GameOverMenu");
+  Node* root = Panel(hudRoot, "GameOverMenu");
   auto* menu = root->AddComponent<GameOverMenuManager>();
   menu->BG = hudRoot.GetComponent<engine::AudioSource>();
   menu->HeadShotRewardMultiply = kGoldPerHeadShot;
 
-  Node* body = Panel(scene, *root, "Body");
+  Node* body = Panel(*root, "Body");
   menu->GameOverMenu = body;
-  Node* win = Panel(scene, *body, "WinUI");
+  Node* win = Panel(*body, "WinUI");
   menu->WinUI = win;
   ButtonTo(scene, *win, "NextButton", *root, "NextLevel");
   ButtonTo(scene, *win, "RetryButton", *root, "Retry");
-  Node* fail = Panel(scene, *body, "FailUI");
+  Node* fail = Panel(*body, "FailUI");
   menu->FailUI = fail;
   ButtonTo(scene, *fail, "ReviveButton", *root, "OnRevive");
   menu->skipButton = &ButtonTo(scene, *fail, "SkipButton", *root, "skipButtonClick")->node();
   ButtonTo(scene, *fail, "RetryButton", *root, "Retry");
   ButtonTo(scene, *fail, "ContinueButton", *root, "Continue");
 
-  menu->goldReward = Text(scene, *body, "GoldReward");
-  menu->headShotReward = Text(scene, *body, "HeadShotReward");
-  menu->totalAmountText = Text(scene, *body, "TotalAmount");
-  menu->PlayerGoldText = Text(scene, *body, "PlayerGold");
+  menu->goldReward = Text(*body, "GoldReward");
+  menu->headShotReward = Text(*body, "HeadShotReward");
+  menu->totalAmountText = Text(*body, "TotalAmount");
+  menu->PlayerGoldText = Text(*body, "PlayerGold");
   menu->completesLevelsFillbar = Bar(scene, *body, "CompletedLevelsBar");
   menu->currentLevelFillbar = Bar(scene, *body, "CurrentLevelBar");
   menu->bossTargetImage = scene.CreateNode("BossTarget", body)->AddComponent<engine::Image>();
 
   Node* counterNode = scene.CreateNode("GoldCounter", body);
   auto* counter = counterNode->AddComponent<NumberAnimatorScript>();
-  counter->goldTextGui = Text(scene, *counterNode, "Gold");
+  counter->goldTextGui = Text(*counterNode, "Gold");
   menu->animatorScript = counter;
-  menu->coin1xAnimation = Panel(scene, *body, "Coin1x");
-  menu->coin2xAnimation = Panel(scene, *body, "Coin2x");
+  menu->coin1xAnimation = Panel(*body, "Coin1x");
+  menu->coin2xAnimation = Panel(*body, "Coin2x");
   menu->RewardParent = scene.CreateNode("RewardButtons", body);
   menu->rewardMeter = &BuildGauge(scene, *body, *counter)->node();
 
-  Node* skip = Panel(scene, *root, "SkipUI");
+  Node* skip = Panel(*root, "SkipUI");
   menu->SkipUI = skip;
   ButtonTo(scene, *skip, "YesButton", *root, "skipButtonClick");
   ButtonTo(scene, *skip, "NoButton", *root, "skipLevelNoClick");
-  Node* rate = Panel(scene, *root, "RateUsUI");
+  Node* rate = Panel(*root, "RateUsUI");
   menu->RateUsUI = rate;
   ButtonTo(scene, *rate, "RateButton", *root, "RateUSURL");
   ButtonTo(scene, *rate, "LaterButton", *root, "closeRateUs");
   ButtonTo(scene, *rate, "NeverButton", *root, "NeverShoRateUS");
-  Node* alert = Panel(scene, *root, "AlertViewForAd");
+  Node* alert = Panel(*root, "AlertViewForAd");
   menu->AlertViewForAd = alert;
   ButtonTo(scene, *alert, "OkButton", *root, "ShowAd");
 
@@ -162,7 +156,7 @@ GameOverMenuManager* BuildLevelEndMenu(Scene& scene, Node& hudRoot, HudMenuManag
 void BuildLastBulletCamera(Node& root) {
   Scene& scene = *root.scene();
   auto* aim = root.AddComponent<LookAt>();
-  Node* bulletNode = Panel(scene, root, "Lastbullet");
+  Node* bulletNode = Panel(root, "Lastbullet");
   aim->Lastbullet = bulletNode;
 
   auto* sound = bulletNode->AddComponent<engine::AudioSource>();
@@ -181,16 +175,16 @@ void BuildLastBulletCamera(Node& root) {
   clips->AddClip(engine::AnimationClip::Make(movebullet::kZoomOutClip, kZoomOutClipSeconds));
   bullet->Cam1 = cam;
 
-  Node* blood = Panel(scene, *bulletNode, "BloodParticles");
+  Node* blood = Panel(*bulletNode, "BloodParticles");
   blood->AddComponent<engine::ParticleSystem>();
   bullet->bloodParticles = blood;
 
   for (int i = 0; i < kLastBulletVariants; ++i) {
     const std::string n = std::to_string(i);
-    Node* look = Panel(scene, *bulletNode, "Bullet_" + n);
+    Node* look = Panel(*bulletNode, "Bullet_" + n);
     bullet->bullets.emplace_back(look);
-    bullet->bulletSparks.emplace_back(Panel(scene, *look, "Sparks_" + n, true));
-    bullet->dummyGuns.emplace_back(Panel(scene, *bulletNode, "DummyGun_" + n));
+    bullet->bulletSparks.emplace_back(Panel(*look, "Sparks_" + n, true));
+    bullet->dummyGuns.emplace_back(Panel(*bulletNode, "DummyGun_" + n));
   }
 }
 

@@ -1,6 +1,7 @@
 // The third-person player rig template (see PlayerRigTemplate.h): body, animator controller, cameras,
 // crosshair canvas and the points the aim IK uses.
 #include "content/PlayerRigTemplate.h"
+#include "content/SceneParts.h"
 
 #include <memory>
 #include <vector>
@@ -96,12 +97,6 @@ std::shared_ptr<const AnimatorController> CameraRigController() {
     return c;
   }();
   return controller;
-}
-
-Node* Child(Node& parent, const char* name, Vec3 localPosition = {}) {
-  Node* n = parent.scene()->CreateNode(name, &parent);
-  n->transform.localPosition = localPosition;
-  return n;
 }
 
 void BuildBody(PlayerRigParts& rig) {

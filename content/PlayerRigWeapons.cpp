@@ -3,6 +3,7 @@
 // weapon has its model in the right hand with its grip points, a crosshair image, its sounds and, for
 // the zoomed view, a model in front of the camera. Also the pooled tracer and rocket templates.
 #include <memory>
+#include "content/SceneParts.h"
 #include <string>
 
 #include "content/Content.h"
@@ -94,12 +95,6 @@ std::shared_ptr<const engine::AnimatorController> ZoomedModelController() {
     return c;
   }();
   return controller;
-}
-
-Node* Child(Node& parent, const std::string& name, Vec3 localPosition = {}) {
-  Node* n = parent.scene()->CreateNode(name, &parent);
-  n->transform.localPosition = localPosition;
-  return n;
 }
 
 engine::ParticleSystem* Particles(Node& parent, const char* name, Vec3 localPosition) {

@@ -1,4 +1,5 @@
 #include "content/WaveLevels.h"
+#include "content/SceneParts.h"
 
 #include <string>
 #include <vector>
@@ -45,25 +46,19 @@ constexpr ENEMY_AI kWaveKinds[kWavesPerLevel][kSpawnPointsPerWave] = {
     {ENEMY_AI::GANSTER3, ENEMY_AI::BOSS_GANGSTER1},
 };
 
-Node* Point(Scene& scene, Node& parent, std::string name, Vec3 position, Quat rotation = Quat::Identity()) {
-  Node* n = scene.CreateNode(std::move(name), &parent);
-  n->transform.SetPositionAndRotation(position, rotation);
-  return n;
-}
-
 // A wave in front of the level's spawn pose: its cover `ahead` metres along the facing, `side` metres
 // to the right, the enemies 18 m beyond the cover.
 ZRWave* BuildWave(Scene& scene, Node& levelNode, int waveIndex, Vec3 from, Vec3 coverAt, Quat facing) {
   Node* waveNode = scene.CreateNode("Wave_" + std::to_string(waveIndex + 1), &levelNode);
   auto* wave = waveNode->AddComponent<ZRWave>();
 
-  Node* coverNode = Point(scene, *waveNode, "Cover", coverAt, facing);
+  Node* coverNode = Point(*waveNode, "Cover", coverAt, facing);
   auto* cover = coverNode->AddComponent<ZRCover>();
   cover->currentCoverType = waveIndex % 2 == 0 ? CoverType::CROUCH_LEFT : CoverType::CROUCH_RIGHT;
-  cover->playerPoint = Point(scene, *coverNode, "PlayerPoint", coverAt, facing);
-  cover->aimPosPoint = Point(scene, *coverNode, "AimPosPoint", coverAt + facing * Vec3{0, 0, -0.5f}, facing);
-  cover->covercamPoint = Point(scene, *coverNode, "CoverCamPoint", coverAt + facing * Vec3{0, 1.2f, -1.5f}, facing);
-  cover->aimPoint = Point(scene, *coverNode, "AimPoint", coverAt + facing * Vec3{0.4f, 1.6f, -0.5f}, facing);
+  cover->playerPoint = Point(*coverNode, "PlayerPoint", coverAt, facing);
+  cover->aimPosPoint = Point(*coverNode, "AimPosPoint", coverAt + facing * Vec3{0, 0, -0.5f}, facing);
+  cover->covercamPoint = Point(*coverNode, "CoverCamPoint", coverAt + facing * Vec3{0, 1.2f, -1.5f}, facing);
+  cover->aimPoint = Point(*coverNode, "AimPoint", coverAt + facing * Vec3{0.4f, 1.6f, -0.5f}, facing);
   cover->aimOffset = Vec3{0.35f, 0.1f, -0.8f};
   wave->zrCover = cover;
 
@@ -71,40 +66,28 @@ ZRWave* BuildWave(Scene& scene, Node& levelNode, int waveIndex, Vec3 from, Vec3 
   Node* pathNode = scene.CreateNode("WayPoints", waveNode);
   auto* path = pathNode->AddComponent<AIWaypointsContainer>();
   const Vec3 halfWay = from + (coverAt - from) * 0.5f + facing * Vec3{1.5f, 0, 0};
-  path->waypoints.emplace_back(Point(scene, *pathNode, "Point_0", halfWay));
+  path->waypoints.emplace_back(Point(*pathNode, "Point_0", halfWay));
   wave->waypointsContainer = path;
 
-  wave->airStrikePoint = Point(scene, *waveNode, "AirStrikePoint", coverAt + facing * Vec3{0, 60, -80}, facing);
+  wave->airStrikePoint = Point(*waveNode, "AirStrikePoint", coverAt + facing * Vec3{0, 60, -80}, facing);
   for (int i = 0; i < kSpawnPointsPerWave; ++i) {
     const ENEMY_AI kind = kWaveKinds[waveIndex][i];
     const Vec3 at = coverAt + facing * Vec3{i == 0 ? -3.0f : 3.0f, 0, 18};
-    Node* spawn = Point(scene, *waveNode, "Spawn_" + std::string(EnemyKindName(kind)) + "_" + std::to_string(i), at,
+    Node* spawn = Point(*waveNode, "Spawn_" + std::string(EnemyKindName(kind)) + "_" + std::to_string(i), at,
                         facing * Quat::Euler(0, 180, 0));
     spawn->AddComponent<CreateEnemy>();
   }
   return wave;
 }
 
-Node* Panel(Scene& scene, Node& parent, std::string name, bool shown = true) {
-  Node* n = scene.CreateNode(std::move(name), &parent);
-  n->SetActive(shown);
-  return n;
-}
-
-engine::Label* Text(Scene& scene, Node& parent, std::string name, std::string text = {}) {
-  auto* label = scene.CreateNode(std::move(name), &parent)->AddComponent<engine::Label>();
-  label->text = std::move(text);
-  return label;
-}
-
 // A power-up button bound to `method`, with its video badge and charge count.
-Node* PowerUpButton(Scene& scene, Node& parent, Node& side, const char* name, const char* method,
+Node* PowerUpButton(Node& parent, Node& side, const char* name, const char* method,
                     engine::Ref<Node>* badge, engine::Ref<engine::Label>* count) {
-  Node* button = Panel(scene, parent, name);
+  Node* button = Panel(parent, name, true);
   button->AddComponent<engine::Image>();
   button->AddComponent<engine::Button>()->AddBinding(&side, method);
-  if (badge) *badge = Panel(scene, *button, "VideoBadge", false);
-  if (count) *count = Text(scene, *button, "Count");
+  if (badge) *badge = Panel(*button, "VideoBadge", false);
+  if (count) *count = Text(*button, "Count");
   return button;
 }
 
@@ -167,53 +150,53 @@ void BuildWavePlayerSide(Scene& scene) {
   root->AddComponent<engine::UiCanvas>();
   auto* side = root->AddComponent<ZrPlayerUIController>();
 
-  Node* controls = Panel(scene, *root, "InputControls");
+  Node* controls = Panel(*root, "InputControls", true);
   side->inputControls = controls;
-  Node* buttons = Panel(scene, *root, "GamePlayControls");
+  Node* buttons = Panel(*root, "GamePlayControls", true);
   side->gamePlayControls = buttons;
-  side->machineGunBtn = PowerUpButton(scene, *buttons, *root, "MachineGunBtn", "OnMachineGunClick", &side->adBtn, &side->machineGuncountDT);
-  side->RpgBtn = PowerUpButton(scene, *buttons, *root, "RpgBtn", "OnRpgClick", &side->adBtnRpg, &side->rpgcountDT);
-  side->shotGunBtn = PowerUpButton(scene, *buttons, *root, "ShotGunBtn", "OnShotGun", nullptr, nullptr);
-  side->gunBtn = PowerUpButton(scene, *buttons, *root, "GunBtn", "OnSniperGun", nullptr, nullptr);
-  Node* extra = Panel(scene, *buttons, "ExtraButtons", false);  // shown once the level has started
+  side->machineGunBtn = PowerUpButton(*buttons, *root, "MachineGunBtn", "OnMachineGunClick", &side->adBtn, &side->machineGuncountDT);
+  side->RpgBtn = PowerUpButton(*buttons, *root, "RpgBtn", "OnRpgClick", &side->adBtnRpg, &side->rpgcountDT);
+  side->shotGunBtn = PowerUpButton(*buttons, *root, "ShotGunBtn", "OnShotGun", nullptr, nullptr);
+  side->gunBtn = PowerUpButton(*buttons, *root, "GunBtn", "OnSniperGun", nullptr, nullptr);
+  Node* extra = Panel(*buttons, "ExtraButtons", false);  // shown once the level has started
   side->extraBtnsToHide = extra;
-  side->AirStrikeBtn = PowerUpButton(scene, *extra, *root, "AirStrikeBtn", "OnAirStrike", &side->adBtnAirStrike, &side->airStrikecountDT);
-  side->arrowsBtn = PowerUpButton(scene, *extra, *root, "ArrowsBtn", "AttackByArrow", &side->adBtnArrow, &side->arrowcountDT);
-  side->machineGunInfo = Panel(scene, *buttons, "MachineGunInfo", false);
+  side->AirStrikeBtn = PowerUpButton(*extra, *root, "AirStrikeBtn", "OnAirStrike", &side->adBtnAirStrike, &side->airStrikecountDT);
+  side->arrowsBtn = PowerUpButton(*extra, *root, "ArrowsBtn", "AttackByArrow", &side->adBtnArrow, &side->arrowcountDT);
+  side->machineGunInfo = Panel(*buttons, "MachineGunInfo", false);
 
-  side->tapToZoom = Panel(scene, *root, "TapToZoom", false);
-  side->swipeToAim = Panel(scene, *root, "SwipeToAim", false);
-  side->releaseToShoot = Panel(scene, *root, "ReleaseToShoot", false);
-  side->holdToShoot = Panel(scene, *root, "HoldToShoot", false);
+  side->tapToZoom = Panel(*root, "TapToZoom", false);
+  side->swipeToAim = Panel(*root, "SwipeToAim", false);
+  side->releaseToShoot = Panel(*root, "ReleaseToShoot", false);
+  side->holdToShoot = Panel(*root, "HoldToShoot", false);
 
-  Node* panel = Panel(scene, *root, "WaveDetails", false);
+  Node* panel = Panel(*root, "WaveDetails", false);
   side->waveDetails = panel;
   for (int i = 0; i < 3; ++i) {
-    Node* row = Panel(scene, *panel, "Row_" + std::to_string(i), false);
-    side->WaveUIDetails.push_back({row, scene.CreateNode("Icon", row)->AddComponent<engine::Image>(), Text(scene, *row, "Count")});
+    Node* row = Panel(*panel, "Row_" + std::to_string(i), false);
+    side->WaveUIDetails.push_back({row, scene.CreateNode("Icon", row)->AddComponent<engine::Image>(), Text(*row, "Count")});
   }
-  side->levelDetailTxt = Text(scene, *root, "LevelLine");
-  Node* health = Panel(scene, *root, "HealthBar");
+  side->levelDetailTxt = Text(*root, "LevelLine");
+  Node* health = Panel(*root, "HealthBar", true);
   side->HealthBar = health;
   auto* fill = scene.CreateNode("Fill", health)->AddComponent<engine::Image>();
   fill->type = engine::ImageType::Filled;
   fill->fillMethod = engine::FillMethod::Horizontal;
   side->healthBar = fill;
-  side->healthText = Text(scene, *health, "HealthText");
-  side->fadeAnimation = Panel(scene, *root, "HitFlash", false);
+  side->healthText = Text(*health, "HealthText");
+  side->fadeAnimation = Panel(*root, "HitFlash", false);
   side->playerHitAudioSource = root->AddComponent<engine::AudioSource>();
   side->playerHitAudioSource->playOnEnable = false;
-  side->goldAnim = Panel(scene, *root, "GoldAnimation", false);
-  side->distanceDetails = Text(scene, *root, "Distance");
-  side->missionMianObject = Panel(scene, *root, "MissionLine", false);
-  side->missionInfoText = Text(scene, *side->missionMianObject, "MissionText");
-  Node* indicators = Panel(scene, *root, "Indicators");
+  side->goldAnim = Panel(*root, "GoldAnimation", false);
+  side->distanceDetails = Text(*root, "Distance");
+  side->missionMianObject = Panel(*root, "MissionLine", false);
+  side->missionInfoText = Text(*side->missionMianObject, "MissionText");
+  Node* indicators = Panel(*root, "Indicators", true);
   side->indicatorCanvas = indicators->AddComponent<engine::UiCanvas>();
 
-  Node* wait = Panel(scene, *root, "ArrowWait", false);
+  Node* wait = Panel(*root, "ArrowWait", false);
   auto* countDown = wait->AddComponent<ZRCountDownImage>();
   countDown->timerImage = wait->AddComponent<engine::Image>();
-  countDown->timerText = Text(scene, *wait, "Seconds");
+  countDown->timerText = Text(*wait, "Seconds");
   side->arrowWaitObject = wait;
   Node* arrows = scene.CreateNode("ArrowStrike");
   arrows->SetActive(false);
