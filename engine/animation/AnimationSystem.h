@@ -27,9 +27,15 @@ class AnimationSystem : public EngineSystem {
   size_t playerCount() const;
 
  private:
+  void EvaluateAnimators();
+
   Engine& host_;
-  RefList<Animator> animators_;
+  std::vector<Ref<Animator>> animators_;  // in the order they were enabled, each once
   RefList<Animation> players_;
+  // The pass's snapshot of the animators: ids to find them again before each call, and where they
+  // were when it was taken, to fetch the next ones' data early.
+  std::vector<ObjectId> passIds_;
+  std::vector<const Animator*> passAt_;
 };
 
 }  // namespace engine

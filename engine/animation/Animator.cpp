@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Prefetch.h"
 #include "engine/animation/AnimationSystem.h"
 
 namespace engine {
@@ -30,38 +31,70 @@ void Animator::Sync() const {
 
 void Animator::Bind() {
   bound_ = runtimeAnimatorController;
+  ++paramVersion_;
   params_.clear();
-  paramIndex_.clear();
+  paramIds_.clear();
   layers_.clear();
   if (!bound_) return;
   const AnimatorController& c = *bound_;
   for (const AnimatorParameter& p : c.parameters) {
     int id = AnimatorHash(p.name);
-    if (paramIndex_.count(id)) {
+    if (IndexOf(id) >= 0) {
       // One name, one value: SetBool and SetTrigger both work on it whichever kind it was declared as.
       Log::Warning("Animator controller ", c.name, ": parameter ", p.name, " is declared twice; the first is kept");
       continue;
     }
-    paramIndex_[id] = params_.size();
+    paramIds_.push_back(id);
     params_.push_back({p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
   }
   for (const AnimatorLayer& l : c.layers) {
     Layer layer;
     layer.def = &l;
     layer.weight = layers_.empty() ? 1.0f : l.defaultWeight;
-    // Any-state transitions are looked at before the current state's own.
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const AnimatorTransition& t : l.transitions) {
-        if (t.from.empty() != (pass == 0)) continue;
-        int from = t.from.empty() ? -1 : l.FindState(t.from);
-        int to = l.FindState(t.to);
-        if (to < 0 || (!t.from.empty() && from < 0)) {
-          Log::Error("Animator controller ", c.name, ": transition ", t.from.empty() ? "(any state)" : t.from,
-                     " -> ", t.to, " names a state layer ", l.name, " does not have");
-          continue;
-        }
-        layer.transitions.push_back({from, to, &t});
+    // Any-state transitions are looked at before the current state's own. Names are resolved here once:
+    // the frame's evaluation then reads parameters by index.
+    auto add = [&](const AnimatorTransition& t, int from, int to) {
+      Transition resolved{from, to, &t, static_cast<uint32_t>(layer.conditionParams.size()),
+                          static_cast<uint32_t>(t.conditions.size())};
+      for (const AnimatorCondition& cond : t.conditions) layer.conditionParams.push_back(IndexOf(AnimatorHash(cond.parameter)));
+      layer.transitions.push_back(resolved);
+    };
+    for (const AnimatorTransition& t : l.transitions) {
+      if (!t.from.empty()) continue;
+      int to = l.FindState(t.to);
+      if (to < 0) {
+        Log::Error("Animator controller ", c.name, ": transition (any state) -> ", t.to, " names a state layer ",
+                   l.name, " does not have");
+        continue;
       }
+      add(t, -1, to);
+    }
+    layer.anyCount = layer.transitions.size();
+    std::vector<std::pair<int, const AnimatorTransition*>> own;
+    for (const AnimatorTransition& t : l.transitions) {
+      if (t.from.empty()) continue;
+      int from = l.FindState(t.from);
+      int to = l.FindState(t.to);
+      if (to < 0 || from < 0) {
+        Log::Error("Animator controller ", c.name, ": transition ", t.from, " -> ", t.to, " names a state layer ",
+                   l.name, " does not have");
+        continue;
+      }
+      own.emplace_back(from, &t);
+    }
+    std::stable_sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    layer.ownBegin.assign(l.states.size() + 1, static_cast<uint32_t>(layer.transitions.size()));
+    for (size_t s = 0, k = 0; s < l.states.size(); ++s) {
+      layer.ownBegin[s] = static_cast<uint32_t>(layer.transitions.size());
+      for (; k < own.size() && own[k].first == static_cast<int>(s); ++k) {
+        add(*own[k].second, own[k].first, l.FindState(own[k].second->to));
+      }
+    }
+    layer.ownBegin[l.states.size()] = static_cast<uint32_t>(layer.transitions.size());
+    layer.speedParams.reserve(l.states.size());
+    for (const AnimatorState& s : l.states) {
+      int index = s.speedParameter.empty() ? kNoSpeedParam : IndexOf(AnimatorHash(s.speedParameter));
+      layer.speedParams.push_back(index < 0 && !s.speedParameter.empty() ? kMissing : index);
     }
     int start = l.defaultState.empty() ? 0 : l.FindState(l.defaultState);
     if (start < 0 || l.states.empty()) start = l.states.empty() ? -1 : 0;
@@ -83,46 +116,81 @@ void Animator::Warn(std::string_view what) const {
   }
 }
 
+int Animator::IndexOf(int id) const {
+  // A controller has a handful of parameters: a scan of their ids beats hashing them again.
+  for (size_t i = 0; i < paramIds_.size(); ++i) {
+    if (paramIds_[i] == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 Animator::Param* Animator::Find(int id, std::string_view name, bool warn) const {
   Sync();
-  auto it = paramIndex_.find(id);
-  if (it == paramIndex_.end()) {
+  int index = IndexOf(id);
+  if (index < 0) {
     if (warn) Warn(name.empty() ? std::to_string(id) : std::string(name));
     return nullptr;
   }
-  return &params_[it->second];
+  return &params_[static_cast<size_t>(index)];
 }
 
 namespace {
 bool IsBoolLike(AnimatorParameterType t) {
   return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
 }
-// Floats and ints take each other's values (an int parameter set from a float truncates).
-void WriteNumber(Animator::Param* p, double value) {
-  if (!p || IsBoolLike(p->type)) return;
-  if (p->type == AnimatorParameterType::Int) p->i = static_cast<int>(value); else p->f = static_cast<float>(value);
+// Floats and ints take each other's values (an int parameter set from a float truncates). The writers
+// say whether the value a condition reads changed.
+bool WriteNumber(Animator::Param* p, double value) {
+  if (!p || IsBoolLike(p->type)) return false;
+  if (p->type == AnimatorParameterType::Int) {
+    const int v = static_cast<int>(value);
+    const bool changed = p->i != v;
+    p->i = v;
+    return changed;
+  }
+  const float v = static_cast<float>(value);
+  const bool changed = !(p->f == v);
+  p->f = v;
+  return changed;
 }
 double ReadNumber(const Animator::Param* p) {
   if (!p || IsBoolLike(p->type)) return 0;
   return p->type == AnimatorParameterType::Int ? p->i : p->f;
 }
-void WriteBool(Animator::Param* p, bool value) {
-  if (p && IsBoolLike(p->type)) p->b = value;
+bool WriteBool(Animator::Param* p, bool value) {
+  if (!p || !IsBoolLike(p->type)) return false;
+  const bool changed = p->b != value;
+  p->b = value;
+  return changed;
 }
 bool ReadBool(const Animator::Param* p) { return p && IsBoolLike(p->type) && p->b; }
 }  // namespace
 
-void Animator::SetFloat(std::string_view name, float value) { WriteNumber(Find(AnimatorHash(name), name), value); }
-void Animator::SetFloat(int id, float value) { WriteNumber(Find(id, {}), value); }
+void Animator::SetFloat(std::string_view name, float value) {
+  if (WriteNumber(Find(AnimatorHash(name), name), value)) ++paramVersion_;
+}
+void Animator::SetFloat(int id, float value) {
+  if (WriteNumber(Find(id, {}), value)) ++paramVersion_;
+}
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
   Param* p = Find(AnimatorHash(name), name);
   if (!p || p->type != AnimatorParameterType::Float) return;
+  const float before = p->f;
   p->f = Mathf::SmoothDamp(p->f, value, p->velocity, dampTime, std::numeric_limits<float>::infinity(), deltaTime);
+  if (!(p->f == before)) ++paramVersion_;
 }
-void Animator::SetInteger(std::string_view name, int value) { WriteNumber(Find(AnimatorHash(name), name), value); }
-void Animator::SetInteger(int id, int value) { WriteNumber(Find(id, {}), value); }
-void Animator::SetBool(std::string_view name, bool value) { WriteBool(Find(AnimatorHash(name), name), value); }
-void Animator::SetBool(int id, bool value) { WriteBool(Find(id, {}), value); }
+void Animator::SetInteger(std::string_view name, int value) {
+  if (WriteNumber(Find(AnimatorHash(name), name), value)) ++paramVersion_;
+}
+void Animator::SetInteger(int id, int value) {
+  if (WriteNumber(Find(id, {}), value)) ++paramVersion_;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+  if (WriteBool(Find(AnimatorHash(name), name), value)) ++paramVersion_;
+}
+void Animator::SetBool(int id, bool value) {
+  if (WriteBool(Find(id, {}), value)) ++paramVersion_;
+}
 void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
 void Animator::SetTrigger(int id) { SetBool(id, true); }
 void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
@@ -224,7 +292,7 @@ void Animator::CrossFade(std::string_view stateName, float normalizedDuration, i
   float seconds = 0;
   if (l.current >= 0) {
     const AnimatorState& s = l.def->states[static_cast<size_t>(l.current)];
-    double stateSpeed = std::fabs(StateSpeed(s) / (speed != 0 ? speed : 1));
+    double stateSpeed = std::fabs(StateSpeed(l, l.current) / (speed != 0 ? speed : 1));
     seconds = normalizedDuration * static_cast<float>(stateSpeed > 0 ? s.length / stateSpeed : s.length);
   }
   StartFade(l, state, seconds, normalizedOffset);
@@ -343,16 +411,24 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 
 // ---- evaluation ----
 
-double Animator::StateSpeed(const AnimatorState& s) const {
-  double factor = s.speedParameter.empty() ? 1.0 : GetFloat(s.speedParameter);
+double Animator::StateSpeed(const Layer& layer, int state) const {
+  const AnimatorState& s = layer.def->states[static_cast<size_t>(state)];
+  const int param = s.speedParameter.empty() ? kNoSpeedParam : layer.speedParams[static_cast<size_t>(state)];
+  double factor = 1.0;
+  if (param >= 0) {
+    factor = static_cast<float>(ReadNumber(&params_[static_cast<size_t>(param)]));
+  } else if (param == kMissing) {
+    factor = GetFloat(s.speedParameter);  // warns once about the missing name
+  }
   return static_cast<double>(s.speed) * factor * static_cast<double>(speed);
 }
 
-bool Animator::ConditionsHold(const Transition& t) const {
-  for (const AnimatorCondition& c : t.def->conditions) {
-    auto it = paramIndex_.find(AnimatorHash(c.parameter));
-    if (it == paramIndex_.end()) return false;
-    const Param& p = params_[it->second];
+bool Animator::ConditionsHold(const Layer& layer, const Transition& t) const {
+  for (uint32_t k = 0; k < t.conditionCount; ++k) {
+    const AnimatorCondition& c = t.def->conditions[k];
+    const int index = layer.conditionParams[t.firstCondition + k];
+    if (index < 0) return false;
+    const Param& p = params_[static_cast<size_t>(index)];
     double value = p.type == AnimatorParameterType::Int ? p.i : p.f;
     bool ok = false;
     switch (c.mode) {
@@ -378,22 +454,25 @@ bool Animator::ExitTimeReached(const Transition& t, bool loops, double from, dou
   return to >= e;
 }
 
-void Animator::Consume(const Transition& t) {
-  for (const AnimatorCondition& c : t.def->conditions) {
-    auto it = paramIndex_.find(AnimatorHash(c.parameter));
-    if (it != paramIndex_.end() && params_[it->second].type == AnimatorParameterType::Trigger) {
-      params_[it->second].b = false;
+void Animator::Consume(const Layer& layer, const Transition& t) {
+  for (uint32_t k = 0; k < t.conditionCount; ++k) {
+    const int index = layer.conditionParams[t.firstCondition + k];
+    if (index < 0) continue;
+    Param& p = params_[static_cast<size_t>(index)];
+    if (p.type == AnimatorParameterType::Trigger && p.b) {
+      p.b = false;
+      ++paramVersion_;
     }
   }
 }
 
-bool Animator::Advance(size_t li, int state, double& time, bool& entered, double dt, float weight) {
-  const AnimatorControllerRef controller = bound_;
+bool Animator::Advance(size_t li, int state, double& time, bool& entered, double dt, float weight,
+                       AnimatorControllerRef& calledWith) {
   const Layer& layer = layers_[li];
   const uint64_t generation = layer.generation;
   const AnimatorState& s = layer.def->states[static_cast<size_t>(state)];
   double from = time;
-  double rate = StateSpeed(s);
+  double rate = StateSpeed(layer, state);
   double to = s.length > 0 ? from + dt * rate / s.length : (dt > 0 ? std::max(from, 1.0) : from);
   bool includeStart = entered;
   entered = false;
@@ -405,9 +484,14 @@ bool Animator::Advance(size_t li, int state, double& time, bool& entered, double
     deltaPosition_ += move;
   }
 
+  if (s.events.empty()) return true;
   std::vector<EventCrossing> crossings;
   CollectEventCrossings(s.events, s.loop, from, to, includeStart, crossings);
   if (crossings.empty()) return true;
+  // The controller the events are called under, taken before the first one (nothing that could swap
+  // it has run before that): an event that swaps it ends the layer's step.
+  if (!calledWith) calledWith = bound_;
+  const AnimatorControllerRef& controller = calledWith;
   Ref<Animator> self(this);
   for (const EventCrossing& c : crossings) {
     const AnimationEvent& e = s.events[c.index];
@@ -427,19 +511,20 @@ bool Animator::Advance(size_t li, int state, double& time, bool& entered, double
 }
 
 bool Animator::StepLayer(size_t li, double dt) {
-  const AnimatorControllerRef controller = bound_;
-  auto still = [&] { return Ref<Animator>(this) && isActiveAndEnabled() && bound_ == controller; };
+  // Set once an event is called: until then no outside code has run, so nothing can have changed.
+  AnimatorControllerRef controller;
+  auto still = [&] { return !controller || (Ref<Animator>(this) && isActiveAndEnabled() && bound_ == controller); };
   Layer* l = &layers_[li];
   if (l->current < 0) return true;
   uint64_t generation = l->generation;
 
   if (l->next >= 0) {
     float blend = Mathf::Clamp01(l->fadeElapsed / l->fadeDuration);
-    bool ok = Advance(li, l->current, l->time, l->entered, dt, 1 - blend);
+    bool ok = Advance(li, l->current, l->time, l->entered, dt, 1 - blend, controller);
     if (!still()) return false;
     l = &layers_[li];
     if (!ok || l->generation != generation) return true;
-    ok = Advance(li, l->next, l->nextTime, l->nextEntered, dt, blend);
+    ok = Advance(li, l->next, l->nextTime, l->nextEntered, dt, blend, controller);
     if (!still()) return false;
     l = &layers_[li];
     if (!ok || l->generation != generation) return true;
@@ -456,37 +541,63 @@ bool Animator::StepLayer(size_t li, double dt) {
   }
 
   double before = l->time;
-  bool ok = Advance(li, l->current, l->time, l->entered, dt, 1);
+  bool ok = Advance(li, l->current, l->time, l->entered, dt, 1, controller);
   if (!still()) return false;
   l = &layers_[li];
   if (!ok || l->generation != generation) return true;
 
-  for (const Transition& t : l->transitions) {
-    if (t.from >= 0 && t.from != l->current) continue;
-    if (t.from < 0 && t.to == l->current && !t.def->canTransitionToSelf) continue;
-    if (!ConditionsHold(t)) continue;
-    bool loops = l->def->states[static_cast<size_t>(l->current)].loop;
-    if (t.def->hasExitTime && !ExitTimeReached(t, loops, before, l->time)) continue;
-    Consume(t);
+  // The any-state transitions, then the current state's own: the first that can go is taken. Those
+  // without an exit time depend on the parameters and the state alone: when neither has changed since
+  // a look found that none could go, they still cannot, and only the ones waiting on time are looked at.
+  const size_t current = static_cast<size_t>(l->current);
+  const bool loops = l->def->states[current].loop;
+  const bool timelessRuledOut = l->ruledOutVersion == paramVersion_ && l->ruledOutState == l->current;
+  if (timelessRuledOut && !l->ruledOutLeftTimed) return true;
+  bool timed = false;
+  auto tryTake = [&](const Transition& t) {
+    timed = timed || t.def->hasExitTime;
+    if (timelessRuledOut && !t.def->hasExitTime) return false;
+    if (!ConditionsHold(*l, t)) return false;
+    if (t.def->hasExitTime && !ExitTimeReached(t, loops, before, l->time)) return false;
+    Consume(*l, t);
     StartFade(*l, t.to, t.def->duration, t.def->offset);
-    break;
+    return true;
+  };
+  for (size_t i = 0; i < l->anyCount; ++i) {
+    const Transition& t = l->transitions[i];
+    if (t.to == l->current && !t.def->canTransitionToSelf) continue;
+    if (tryTake(t)) return true;
   }
+  for (size_t i = l->ownBegin[current], end = l->ownBegin[current + 1]; i < end; ++i) {
+    if (tryTake(l->transitions[i])) return true;
+  }
+  l->ruledOutVersion = paramVersion_;
+  l->ruledOutState = l->current;
+  l->ruledOutLeftTimed = timed;
   return true;
 }
 
 bool Animator::RunIKPass() {
   Ref<Animator> self(this);
   bool ran = false;
+  // The receivers are listed before the first is called (a pass may add or remove components) and
+  // looked up again by id before each call; a node's few components fit on the stack.
+  constexpr size_t kInline = 16;
+  std::array<ObjectId, kInline> inlineIds;
+  std::vector<ObjectId> spilled;
   for (size_t li = 0; li < layers_.size(); ++li) {
     if (!layers_[li].def->ikPass) continue;
     ran = true;
-    std::vector<Ref<Component>> receivers;
-    for (size_t i = 0; i < node().componentCount(); ++i) {
+    const size_t count = node().componentCount();
+    if (count > kInline) spilled.resize(count);
+    ObjectId* ids = count > kInline ? spilled.data() : inlineIds.data();
+    size_t receivers = 0;
+    for (size_t i = 0; i < count; ++i) {
       Component* c = node().component(i);
-      if (c && c->isActiveAndEnabled()) receivers.emplace_back(c);
+      if (c && c->isActiveAndEnabled()) ids[receivers++] = c->id();
     }
-    for (auto& r : receivers) {
-      Component* c = r.Get();
+    for (size_t r = 0; r < receivers; ++r) {
+      Component* c = static_cast<Component*>(ObjectTable::Resolve(ids[r]));
       if (!c || !c->isActiveAndEnabled()) continue;
       try {
         c->OnIKPass(static_cast<int>(li));
@@ -509,6 +620,11 @@ void Animator::Evaluate(float deltaSeconds) {
     if (!StepLayer(li, deltaSeconds)) return;
   }
   RunIKPass();
+}
+
+void Animator::PrefetchForEvaluation() const {
+  if (!layers_.empty()) PrefetchSpan(layers_.data(), sizeof(Layer));
+  PrefetchSpan(&node(), 256);
 }
 
 void Animator::OnEnable() {

@@ -160,6 +160,11 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ private:
+  friend class AnimationSystem;
+  /// Fetches early what the next evaluation reads first: its layers and its node's component list.
+  void PrefetchForEvaluation() const;
+
  public:
   /// A parameter's live value (kept by the animator).
   struct Param {
@@ -175,10 +180,18 @@ class Animator : public Component {
     int from;  // -1: any state
     int to;
     const AnimatorTransition* def;
+    uint32_t firstCondition = 0;  // its conditions' parameters start here in Layer::conditionParams
+    uint32_t conditionCount = 0;
   };
   struct Layer {
     const AnimatorLayer* def = nullptr;
+    // Any-state transitions first, then each state's own grouped by state, each group in the order the
+    // controller lists them: a state looks at [0, anyCount) and then at its own group only.
     std::vector<Transition> transitions;
+    size_t anyCount = 0;
+    std::vector<uint32_t> ownBegin;     // per state, plus one: state s owns [ownBegin[s], ownBegin[s + 1])
+    std::vector<int> conditionParams;   // per condition: index in params_, -1 when the controller lacks it
+    std::vector<int> speedParams;       // per state: index of its speed parameter, kNoSpeedParam or kMissing
     int current = -1;
     double time = 0;  // normalized, loops counted
     bool entered = false;  // events at the state's start are still due
@@ -188,22 +201,31 @@ class Animator : public Component {
     float fadeElapsed = 0, fadeDuration = 0;
     float weight = 1;
     uint64_t generation = 0;  // bumps whenever the state changes, so events stop at a jump
+    // The parameter version and state at which no transition without an exit time could go, and
+    // whether the state has transitions waiting on time, which must still be looked at.
+    uint64_t ruledOutVersion = ~uint64_t{0};
+    int ruledOutState = -1;
+    bool ruledOutLeftTimed = true;
   };
+  static constexpr int kNoSpeedParam = -1;
+  static constexpr int kMissing = -2;
 
   static size_t Index(AvatarIKGoal g) { return static_cast<size_t>(g); }
   void Sync() const;  // binds a newly assigned controller
   void Bind();
   Param* Find(int id, std::string_view name, bool warn = true) const;
+  int IndexOf(int id) const;  // index in params_, or -1
   int FindOrWarn(std::string_view label, int layer, int& state, int stateHash = 0) const;
   void PlayState(int stateHash, std::string_view label, int layer, float normalizedTime);
   void Warn(std::string_view what) const;
-  bool ConditionsHold(const Transition& t) const;
+  bool ConditionsHold(const Layer& layer, const Transition& t) const;
   bool ExitTimeReached(const Transition& t, bool loops, double from, double to) const;
-  void Consume(const Transition& t);
+  void Consume(const Layer& layer, const Transition& t);
   void Enter(Layer& layer, int state, double normalizedTime);
   void StartFade(Layer& layer, int state, float seconds, double offset);
-  double StateSpeed(const AnimatorState& s) const;
-  bool Advance(size_t layerIndex, int state, double& time, bool& entered, double dt, float weight);
+  double StateSpeed(const Layer& layer, int state) const;
+  bool Advance(size_t layerIndex, int state, double& time, bool& entered, double dt, float weight,
+               AnimatorControllerRef& calledWith);
   bool StepLayer(size_t layerIndex, double dt);
   bool RunIKPass();
   AnimatorStateInfo Info(const Layer& layer, int state, double time) const;
@@ -212,17 +234,19 @@ class Animator : public Component {
   // Bound state (rebuilt when the controller changes).
   mutable AnimatorControllerRef bound_;
   mutable std::vector<Param> params_;
-  mutable std::unordered_map<int, size_t> paramIndex_;
+  mutable std::vector<int> paramIds_;  // AnimatorHash of each parameter's name, in params_ order
+  uint64_t paramVersion_ = 0;          // bumps whenever a value a condition reads changes
   mutable std::vector<Layer> layers_;
+  // Written by every evaluation: kept with the fields it reads, ahead of the rarely read ones.
+  int64_t lastIKFrame_ = -1;
+  Vec3 deltaPosition_;
+  float eventWeight_ = 0;
   mutable std::unordered_set<std::string> warned_;
   bool wasDisabled_ = false;
 
   std::array<Ref<Node>, static_cast<size_t>(HumanBone::Count)> bones_;
   std::array<IKGoalState, static_cast<size_t>(AvatarIKGoal::Count)> ik_{};
   LookAtState lookAt_;
-  int64_t lastIKFrame_ = -1;
-  Vec3 deltaPosition_;
-  float eventWeight_ = 0;
 };
 
 }  // namespace engine

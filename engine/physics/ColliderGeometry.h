@@ -31,6 +31,9 @@ struct NodePose {
   /// The pose of `transform`; a node on its parent chain that is listed in `known` (null entries
   /// allowed) is taken as listed instead of being composed from the root.
   static NodePose Of(const Transform& transform, std::span<const Known> known = {});
+  /// As above, and lists in `above` the first nodes above `transform` that it read (nullptr after the
+  /// last), so a later walk can fetch them early.
+  static NodePose Of(const Transform& transform, std::span<const Known> known, std::span<const Transform*> above);
   /// The pose of a direct child with the given local values.
   NodePose Child(const Transform& child) const;
   /// Exactly the same numbers.

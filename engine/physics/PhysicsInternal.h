@@ -3,6 +3,7 @@
 // include this (it brings in the library's headers).
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,7 @@ struct ObjectEntry {
 
 /// One registered rigid body. The fields a sync reads on every pass come first.
 struct alignas(64) BodyEntry {
-  static constexpr size_t kHotBytes = 152;  // about where `serial` starts: what a pass prefetches
+  static constexpr size_t kHotBytes = 184;  // about where `serial` starts: what a pass prefetches
   RigidBody* rb = nullptr;
   const Node* node = nullptr;  // the body's node
   NodePose pose;              // node pose as read at the start of the current (or last) sync
@@ -82,6 +83,12 @@ struct alignas(64) BodyEntry {
   bool kinematic = false;
   bool inWorld = false;
   bool compoundDirty = false;
+  // For the step's save of kinematic state: written since the last save, and the last save saw the
+  // same pose at both ends (so the velocities it left hold until the body is written again).
+  bool kinematicMoved = true;
+  bool kinematicSettled = false;
+  bool kinematicSkipped = false;  // the last step's save left it as it was
+  std::array<const Transform*, 3> above{};  // nodes above it the last pose walk read (fetched early)
   bool useGravity = true;
   float mass = -1, drag = -1, angularDrag = -1;
   uint32_t constraints = 0xFFFFFFFFu;

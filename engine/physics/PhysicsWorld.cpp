@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Prefetch.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/MeshCollider.h"
@@ -57,11 +58,6 @@ ObjectEntry* ProxyEntry(const btBroadphaseProxy* p) {
 // ahead, in two stages (the record itself, then what the record points at).
 constexpr size_t kAhead = 6;
 
-void PrefetchSpan(const void* p, size_t bytes) {
-  constexpr uintptr_t kLine = 64;
-  uintptr_t at = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1), end = reinterpret_cast<uintptr_t>(p) + bytes;
-  for (; at < end; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at));
-}
 // A node's layer, transform and parent link sit together after its name and tag.
 void PrefetchNode(const Node* n) { PrefetchSpan(&n->layer, 88); }
 void PrefetchTargets(const ColliderEntry& e) {
@@ -70,15 +66,22 @@ void PrefetchTargets(const ColliderEntry& e) {
 }
 void PrefetchTargets(const BodyEntry& b) {
   PrefetchSpan(&b.rb->mass, 160);  // its settings and pending forces
-  PrefetchNode(b.node);
 }
-// Walks a list of records in order, fetching ahead.
-template <typename Entry, typename Visit>
-void WalkAhead(const std::vector<std::unique_ptr<Entry>>& list, Visit&& visit) {
+// The pose walk reads the body's node and the nodes above it up to one whose pose it knows: the ones
+// it went through last time are fetched together (a guess gone stale only wastes the fetch).
+void PrefetchPoseChain(const BodyEntry& b) {
+  PrefetchNode(b.node);
+  for (const Transform* t : b.above) {
+    if (t) PrefetchSpan(t, 64);  // the local values and the link to the parent
+  }
+}
+// Walks a list of records in order, fetching ahead: the record, then what it points at.
+template <typename Entry, typename Fetch, typename Visit>
+void WalkAhead(const std::vector<std::unique_ptr<Entry>>& list, Fetch&& fetch, Visit&& visit) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + 2 * kAhead < n) PrefetchSpan(list[i + 2 * kAhead].get(), Entry::kHotBytes);
-    if (i + kAhead < n) PrefetchTargets(*list[i + kAhead]);
+    if (i + kAhead < n) fetch(*list[i + kAhead]);
     visit(*list[i]);
   }
 }
@@ -88,7 +91,7 @@ void WalkAhead(const std::vector<std::unique_ptr<Entry>>& list, Visit&& visit) {
 // from the root; the arithmetic is the same, so the result is too.
 class PoseRing {
  public:
-  NodePose PoseOf(const Transform& t) const { return NodePose::Of(t, slots_); }
+  NodePose PoseOf(const Transform& t, std::span<const Transform*> above) const { return NodePose::Of(t, slots_, above); }
   void Add(const Transform& t, const NodePose& pose) {
     slots_[next_] = {&t, pose};
     next_ = (next_ + 1) % slots_.size();
@@ -104,9 +107,16 @@ class PoseRing {
 // capsule movers) has its box redone by our sync when it moves, so the library's own pass over every
 // always-awake object only repeated what the sync had left as it was. The dynamic bodies are taken
 // in the library's order, so pairs are found in the same order as before.
+//
+// It also skips the kinematic bodies that stand still. Saving a kinematic body's state turns the pose
+// it had at the last save and its pose now into its velocity; once a save has seen the same pose at
+// both ends and nothing has written the body since, another save at the same step length would
+// compute exactly what the body already holds.
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const std::vector<std::unique_ptr<BodyEntry>>* bodies = nullptr;  // the sync's records of our bodies
+
   void updateAabbs() override {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
       if (i + 8 < m_collisionObjects.size()) __builtin_prefetch(m_collisionObjects[i + 8]);
@@ -114,6 +124,34 @@ class StepWorld : public btDiscreteDynamicsWorld {
       if (m_forceUpdateAllAabbs || (!o->isStaticOrKinematicObject() && o->isActive())) updateSingleAabb(o);
     }
   }
+
+  void saveKinematicState(btScalar timeStep) override {
+    if (timeStep == btScalar(0)) return;  // the library's own save does nothing then
+    const bool sameStep = timeStep == savedStep_;
+    savedStep_ = timeStep;
+    // Every rigid body in the world is one of ours, so walking our records visits each kinematic one.
+    for (const auto& entry : *bodies) {
+      BodyEntry& b = *entry;
+      if (!b.inWorld || !b.kinematic) continue;
+      b.kinematicSkipped = sameStep && b.kinematicSettled && !b.kinematicMoved;
+      if (b.kinematicSkipped) continue;
+      btRigidBody& r = *b.rigid;
+      if (r.getActivationState() == ISLAND_SLEEPING) {
+        b.kinematicSettled = false;
+        continue;
+      }
+      r.saveKinematicState(timeStep);
+      b.kinematicSettled = !b.kinematicMoved;
+      b.kinematicMoved = false;
+    }
+  }
+
+  // Our bodies have no motion states (the sync writes their poses back), so the library's pass over
+  // every awake body would hand nothing to anyone.
+  void synchronizeMotionStates() override {}
+
+ private:
+  btScalar savedStep_ = -1;
 };
 
 int Depth(const Node& n) {
@@ -160,6 +198,7 @@ struct PhysicsWorld::Impl {
 
   Impl(Engine& e, PhysicsWorld& s) : engine(e), self(s) {
     filter.impl = this;
+    world.bodies = &bodies;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(gravity));
@@ -559,6 +598,7 @@ struct PhysicsWorld::Impl {
     r.setInterpolationWorldTransform(pose);
     r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
     r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b.kinematicMoved = true;
     b.writtenPosition = t.position();
     b.writtenRotation = t.rotation();
     world.addRigidBody(&r, -1, -1);
@@ -620,6 +660,7 @@ struct PhysicsWorld::Impl {
       // pose it holds is left as it was).
       if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
         r.setWorldTransform(MakeTransform(p, q));
+        b.kinematicMoved = true;
         world.updateSingleAabb(&r);
         b.writtenPosition = p;
         b.writtenRotation = q;
@@ -630,6 +671,7 @@ struct PhysicsWorld::Impl {
       btTransform pose = MakeTransform(p, q);
       r.setWorldTransform(pose);
       r.setInterpolationWorldTransform(pose);
+      b.kinematicMoved = true;
       r.activate(true);
       world.updateSingleAabb(&r);
       b.writtenPosition = p;
@@ -682,8 +724,8 @@ struct PhysicsWorld::Impl {
     // The walk is bound by memory, not arithmetic: the records a few places ahead are fetched early.
     ++syncPass;
     PoseRing recent;
-    WalkAhead(bodies, [&](BodyEntry& b) {
-      NodePose pose = recent.PoseOf(b.node->transform);
+    WalkAhead(bodies, PrefetchPoseChain, [&](BodyEntry& b) {
+      NodePose pose = recent.PoseOf(b.node->transform, b.above);
       if (b.poseVersion == 0 || !pose.SameAs(b.pose)) {
         b.pose = pose;
         ++b.poseVersion;
@@ -693,8 +735,8 @@ struct PhysicsWorld::Impl {
     });
     inPass = true;
     // Neither visit adds or removes records, so the lists stay as they are during the walk.
-    WalkAhead(colliders, [&](ColliderEntry& e) { SyncCollider(e); });
-    WalkAhead(bodies, [&](BodyEntry& b) { SyncBody(b, dt, step); });
+    WalkAhead(colliders, [](const ColliderEntry& e) { PrefetchTargets(e); }, [&](ColliderEntry& e) { SyncCollider(e); });
+    WalkAhead(bodies, [](const BodyEntry& b) { PrefetchTargets(b); }, [&](BodyEntry& b) { SyncBody(b, dt, step); });
     inPass = false;
   }
 
@@ -1323,7 +1365,12 @@ void PhysicsWorld::FixedStep() {
   float dt = static_cast<float>(w.engine.clock().fixedDeltaTime);
   if (dt <= 0) return;
   w.SyncAll(dt, true);
-  for (auto& b : w.bodies) b->preStepVelocity = FromBt(b->rigid->getLinearVelocity());
+  for (auto& b : w.bodies) {
+    // A kinematic body whose last save was skipped and that has not been written since still holds
+    // the velocity read before that step.
+    if (b->kinematic && b->kinematicSkipped && !b->kinematicMoved) continue;
+    b->preStepVelocity = FromBt(b->rigid->getLinearVelocity());
+  }
   w.world.stepSimulation(dt, 0, dt);
   w.WriteBack();
   w.CollectAndDispatch();

@@ -124,6 +124,42 @@ TEST_F(AnimatorTest, TransitionsFollowConditionsAndExitTimes) {
   }
 }
 
+// After frames in which nothing could go, any way of changing a parameter is seen at the next frame.
+TEST_F(AnimatorTest, EveryWayOfSettingAParameterIsSeenAfterQuietFrames) {
+  const std::vector<TransitionCase> cases = {
+      {"float by id", [](Animator& a) { a.SetFloat(Animator::StringToHash("Speed"), 0.5f); }, 0.05, "Run"},
+      {"damped float", [](Animator& a) { a.SetFloat("Speed", 5.0f, 0.01f, 0.02f); }, 0.05, "Run"},
+      {"integer by id", [](Animator& a) { a.SetInteger(Animator::StringToHash("WeaponId"), 2); }, 0.05, "Rifle"},
+      {"bool by id", [](Animator& a) { a.SetBool(Animator::StringToHash("Crouch"), true); }, 0.05, "Crouched"},
+      {"trigger by id", [](Animator& a) { a.SetTrigger(Animator::StringToHash("Jump")); }, 0.05, "Jump"},
+  };
+  for (const auto& c : cases) {
+    animator_->Rebind();
+    Frames(5);
+    ASSERT_EQ(State(), "Idle") << c.what;
+    c.act(*animator_);
+    Seconds(c.seconds);
+    EXPECT_EQ(State(), c.expected) << c.what;
+  }
+
+  // A state left and entered again by Play between frames still follows a parameter set meanwhile.
+  animator_->Rebind();
+  Frames(3);
+  animator_->Play("Rifle");
+  animator_->Play("Idle");
+  animator_->SetBool("Crouch", true);
+  Frames(1);
+  EXPECT_EQ(State(), "Crouched");
+  // And the way back, set while a cross-fade runs, is taken once the fade is over.
+  animator_->CrossFadeInFixedTime("Idle", 0.1f);
+  animator_->SetBool("Crouch", false);
+  Seconds(0.2);
+  EXPECT_EQ(State(), "Idle");
+  animator_->SetBool("Crouch", true);
+  Frames(1);
+  EXPECT_EQ(State(), "Crouched");
+}
+
 TEST_F(AnimatorTest, ExitTimeOnALoopWaitsForTheNextPassOnceTheConditionHolds) {
   animator_->SetFloat("Speed", 1);
   Frames(1);

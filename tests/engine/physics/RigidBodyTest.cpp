@@ -95,6 +95,49 @@ TEST_F(RigidBodies, KinematicBodyHoldsStillThenFallsOnceSwitchedToDynamic) {
   EXPECT_EQ(rb->position(), (Vec3{0, 1, 0}));
 }
 
+// A kinematic body's velocity is its move over the last step: it comes back to rest once the node
+// holds still, however long it held before, and picks the next move up at once.
+TEST_F(RigidBodies, KinematicBodyVelocityFollowsEachMoveAndEachHold) {
+  Node* paddle = Place("paddle", {0, 0, 0});
+  paddle->AddComponent<BoxCollider>();
+  RigidBody* rb = paddle->AddComponent<RigidBody>();
+  rb->isKinematic = true;
+  struct StepCase {
+    const char* what;
+    Vec3 move;        // metres added to the node before the step
+    float turn;       // degrees about y added before the step
+    Vec3 velocity;    // m/s after it
+    float spin;       // rad/s about y after it
+  };
+  const float dt = 0.02f;
+  const StepCase steps[] = {
+      {"still from the start", {}, 0, {}, 0},
+      {"still", {}, 0, {}, 0},
+      {"first move", {0.1f, 0, 0}, 0, {0.1f / dt, 0, 0}, 0},
+      {"same move", {0.1f, 0, 0}, 0, {0.1f / dt, 0, 0}, 0},
+      {"stops", {}, 0, {}, 0},
+      {"holds", {}, 0, {}, 0},
+      {"holds long", {}, 0, {}, 0},
+      {"moves again after a long hold", {0, 0, -0.2f}, 0, {0, 0, -0.2f / dt}, 0},
+      {"stops again", {}, 0, {}, 0},
+      {"holds again", {}, 0, {}, 0},
+      {"turns", {}, 2.0f, {}, 2.0f * Deg2Rad / dt},
+      {"holds its heading", {}, 0, {}, 0},
+      {"holds its heading long", {}, 0, {}, 0},
+      {"turns once more", {}, -1.0f, {}, -1.0f * Deg2Rad / dt},
+  };
+  float yaw = 0;
+  for (const StepCase& c : steps) {
+    paddle->transform.localPosition += c.move;
+    yaw += c.turn;
+    paddle->transform.SetEulerAngles({0, yaw, 0});
+    Frames(1);
+    EXPECT_NEAR(rb->velocity().x, c.velocity.x, 1e-3f) << c.what;
+    EXPECT_NEAR(rb->velocity().z, c.velocity.z, 1e-3f) << c.what;
+    EXPECT_NEAR(rb->angularVelocity().y, c.spin, 5e-2f) << c.what;
+  }
+}
+
 TEST_F(RigidBodies, ForcesOfEachModeChangeVelocityByTheirLaw) {
   struct Case {
     ForceMode mode;
