@@ -45,7 +45,7 @@ void AnimationSystem::EvaluateAnimators() {
     ids.push_back(r.id());
     at.push_back(r.Get());
   }
-  constexpr size_t kFar = 8, kNear = 4;
+  constexpr size_t kFar = 9, kNear = 6, kNext = 3;
   const size_t n = ids.size();
   auto alive = [&](size_t i) {
     const Animator* a = static_cast<const Animator*>(ObjectTable::Resolve(ids[i]));
@@ -54,7 +54,10 @@ void AnimationSystem::EvaluateAnimators() {
   for (size_t i = 0; i < n; ++i) {
     if (i + kFar < n && at[i + kFar]) PrefetchSpan(at[i + kFar], sizeof(Animator));
     if (i + kNear < n) {
-      if (const Animator* a = alive(i + kNear)) a->PrefetchForEvaluation();
+      if (const Animator* a = alive(i + kNear)) a->PrefetchForEvaluation(0);
+    }
+    if (i + kNext < n) {
+      if (const Animator* a = alive(i + kNext)) a->PrefetchForEvaluation(1);
     }
     Animator* a = static_cast<Animator*>(ObjectTable::Resolve(ids[i]));
     if (!a || !a->isActiveAndEnabled()) continue;

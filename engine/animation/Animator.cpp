@@ -622,9 +622,13 @@ void Animator::Evaluate(float deltaSeconds) {
   RunIKPass();
 }
 
-void Animator::PrefetchForEvaluation() const {
-  if (!layers_.empty()) PrefetchSpan(layers_.data(), sizeof(Layer));
-  PrefetchSpan(&node(), 256);
+void Animator::PrefetchForEvaluation(int stage) const {
+  if (stage == 0) {
+    if (!layers_.empty()) PrefetchSpan(layers_.data(), sizeof(Layer));
+    PrefetchSpan(&node(), 256);
+    return;
+  }
+  for (size_t i = 0, n = node().componentCount(); i < n; ++i) PrefetchSpan(node().component(i), 64);
 }
 
 void Animator::OnEnable() {

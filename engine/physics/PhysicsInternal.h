@@ -4,7 +4,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/Math.h"
@@ -27,9 +29,25 @@ inline btTransform MakeTransform(Vec3 p, Quat q) { return btTransform(ToBt(q.Nor
 struct ObjectEntry;
 struct BodyEntry;
 
-/// One registered collider. The fields a sync reads on every pass come first, close together.
-struct alignas(64) ColliderEntry {
-  static constexpr size_t kHotBytes = 208;  // about where `serial` starts: what a pass prefetches
+/// Storage for the records a sync walks: records of one kind are handed out from large blocks, so
+/// records registered together (a character's colliders, a crowd's bodies) lie side by side and a
+/// walk in registration order reads memory in order. Freed places are reused; blocks are kept.
+void* AllocateRecord(size_t bytes, size_t kind);
+void FreeRecord(void* p, size_t kind);
+
+/// Gives a record type the block storage above.
+template <size_t Kind>
+struct RecordStorage {
+  static void* operator new(size_t bytes, std::align_val_t) { return AllocateRecord(bytes, Kind); }
+  static void* operator new(size_t bytes) { return AllocateRecord(bytes, Kind); }
+  static void operator delete(void* p, std::align_val_t) { FreeRecord(p, Kind); }
+  static void operator delete(void* p) { FreeRecord(p, Kind); }
+};
+
+/// One registered collider. The fields a sync reads on every pass come first, close together: a
+/// compound child's check reads up to `local`, three cache lines.
+struct alignas(64) ColliderEntry : RecordStorage<0> {
+  static constexpr size_t kHotBytes = 168;  // about where `pose` starts: what a pass prefetches
   Collider* collider = nullptr;
   const Node* node = nullptr;    // the collider's node
   BodyEntry* body = nullptr;     // the rigid body it moves with
@@ -41,10 +59,10 @@ struct alignas(64) ColliderEntry {
   // (and for a compound child its body's pose) are the same, a sync has nothing to do.
   bool synced = false;
   uint64_t bodyVersion = 0;      // its body's poseVersion when its world shape was last placed (0: unknown)
-  NodePose pose;                 // the node's world pose
-  NodePose local;                // the node's local values
   Vec3 bodyScale;                // its body's world scale
   ColliderShape fields;
+  NodePose local;                // the node's local values
+  NodePose pose;                 // the node's world pose
   uint64_t serial = 0;           // registration order: sorts results and events
   ObjectEntry* object = nullptr; // the library object holding its shape
   WorldShape geometry;           // as of the last sync
@@ -70,7 +88,7 @@ struct ObjectEntry {
 };
 
 /// One registered rigid body. The fields a sync reads on every pass come first.
-struct alignas(64) BodyEntry {
+struct alignas(64) BodyEntry : RecordStorage<1> {
   static constexpr size_t kHotBytes = 184;  // about where `serial` starts: what a pass prefetches
   RigidBody* rb = nullptr;
   const Node* node = nullptr;  // the body's node
