@@ -106,6 +106,7 @@ struct alignas(64) BodyEntry : RecordStorage<1> {
   bool kinematicMoved = true;
   bool kinematicSettled = false;
   bool kinematicSkipped = false;  // the last step's save left it as it was
+  bool poseStale = false;         // a kinematic body without a collider: its pose was not brought in
   std::array<const Transform*, 3> above{};  // nodes above it the last pose walk read (fetched early)
   bool useGravity = true;
   float mass = -1, drag = -1, angularDrag = -1;

@@ -702,13 +702,27 @@ struct PhysicsWorld::Impl {
       b.appliedStep = dt;
       r.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
     }
+    if (b.kinematic && !b.object.hasShape) {
+      // With every collider off nothing of it can touch or be hit: its pose is brought in once a
+      // collider joins it (a helmet or a gun model riding along until it drops).
+      b.poseStale = true;
+      if (step && rb.pending_.any) ApplyPending(b);
+      return;
+    }
     const NodePose now = BodyPose(b);
     Vec3 p = now.position;
     Quat q = now.rotation;
     if (b.kinematic) {
       // The library turns the change of pose over the step into the body's velocity (none when the
       // pose it holds is left as it was).
-      if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
+      const bool reappears = b.poseStale;
+      if (reappears) {
+        // Back with a collider after riding along unseen: it appears where it is, without the jump
+        // from its last written pose turning into a velocity.
+        b.poseStale = false;
+        r.setInterpolationWorldTransform(MakeTransform(p, q));
+      }
+      if (reappears || !Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
         r.setWorldTransform(MakeTransform(p, q));
         b.kinematicMoved = true;
         world.updateSingleAabb(&r);

@@ -138,6 +138,32 @@ TEST_F(RigidBodies, KinematicBodyVelocityFollowsEachMoveAndEachHold) {
   }
 }
 
+TEST_F(RigidBodies, AKinematicBodyWithItsColliderOffRidesAlongUnseenAndReappearsWhereItsNodeIs) {
+  Node* helmet = Place("helmet", {0, 0, 0});
+  BoxCollider* box = helmet->AddComponent<BoxCollider>();
+  RigidBody* rb = helmet->AddComponent<RigidBody>();
+  rb->isKinematic = true;
+  Frames(1);
+  box->SetEnabled(false);
+  for (int i = 0; i < 5; ++i) {
+    helmet->transform.localPosition += Vec3{1, 0, 0};
+    Frames(1);
+  }
+  EXPECT_FALSE(Physics::Ray({5, 5, 0}, {0, -1, 0}, 10)) << "nothing of it to hit while its collider is off";
+  EXPECT_FALSE(Physics::Ray({0, 5, 0}, {0, -1, 0}, 10));
+
+  box->SetEnabled(true);
+  Frames(1);
+  RayHit hit;
+  ASSERT_TRUE(Physics::Ray({5, 5, 0}, {0, -1, 0}, hit, 10)) << "back where its node is";
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_FALSE(Physics::Ray({0, 5, 0}, {0, -1, 0}, 10));
+  EXPECT_NEAR(rb->velocity().x, 0, 1e-3f) << "the way it rode unseen is no velocity";
+  helmet->transform.localPosition += Vec3{0.1f, 0, 0};
+  Frames(1);
+  EXPECT_NEAR(rb->velocity().x, 0.1f / 0.02f, 1e-3f) << "moves are velocity again";
+}
+
 TEST_F(RigidBodies, ForcesOfEachModeChangeVelocityByTheirLaw) {
   struct Case {
     ForceMode mode;
