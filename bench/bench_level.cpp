@@ -1,6 +1,7 @@
 // A whole campaign level, simulated headless: the level's scene loads, the built-in player plays it
 // to its end and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of
-// simulated time is reached). `sim_x_realtime` is simulated seconds per wall second, `peak_mb` the
+// simulated time is reached), eight times over. `sim_x_realtime` is simulated seconds per wall second
+// over all of them, `peak_mb` the
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
 // `sim_seconds` how long the level took in simulated time.
 #include <benchmark/benchmark.h>
@@ -35,8 +36,10 @@ double PeakMegabytes() {
 void BM_CampaignLevelToMenu(benchmark::State& state) {
   Log::SetMinimumLevel(LogLevel::Error);
   const std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level").string();
+  // Summed over the iterations: one level takes a tenth of a second, so a single run is mostly noise.
   double simulated = 0;
   double wall = 0;
+  double levelSeconds = 0;
   bool ended = false;
   for (auto _ : state) {
     state.PauseTiming();
@@ -61,19 +64,20 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
         host->Step();
         ended = ended || MConstants::isGameOver;
       }
-      simulated = host->clock().unscaledTime - from;
+      levelSeconds = host->clock().unscaledTime - from;
+      simulated += levelSeconds;
     }
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["sim_x_realtime"] = wall > 0 ? simulated / wall : 0;
-  state.counters["sim_seconds"] = simulated;
+  state.counters["sim_seconds"] = levelSeconds;
   state.counters["peak_mb"] = PeakMegabytes();
   state.counters["level_ended"] = ended ? 1 : 0;
   KeyValueStore::CloseInstance();
   Storage::SetDataFolder("");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_CampaignLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CampaignLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

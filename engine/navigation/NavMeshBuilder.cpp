@@ -154,8 +154,10 @@ dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& set
   cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
   cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
+  // Region sizes are in cells: keep them as areas (islands under 4 m² dropped, regions under 25 m²
+  // merged), or coarser cells would drop a small roof that finer cells keep.
+  cfg.minRegionArea = static_cast<int>(std::lround((2.0f / cfg.cs) * (2.0f / cfg.cs)));
+  cfg.mergeRegionArea = static_cast<int>(std::lround((5.0f / cfg.cs) * (5.0f / cfg.cs)));
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;

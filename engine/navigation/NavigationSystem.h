@@ -28,7 +28,7 @@ struct NavBuildSettings {
   float maxSlope = 45.0f;     ///< steepest walkable slope, degrees
   float cellSize = 0.25f;     ///< horizontal voxel size, metres (grown for large scenes)
   float cellHeight = 0.1f;    ///< vertical voxel size, metres
-  int maxCellsPerSide = 1500; ///< the cell size grows so the grid never exceeds this many cells a side
+  int maxCellsPerSide = 200;  ///< the cell size grows so the grid never exceeds this many cells a side
 };
 
 /// One corner of an agent's straight path.

@@ -261,3 +261,19 @@ TEST(NavigationBake, TheSameWalkGivesTheSamePositionsRunAfterRun) {
   EXPECT_EQ(first.x, second.x);
   EXPECT_EQ(first.z, second.z);
 }
+
+TEST_F(Navigating, ASmallRoofStaysWalkableWhenALargeSceneGetsCoarserCells) {
+  // On a 100 m floor the cells grow to twice the default size; the 4 m roof of a block must still
+  // be kept, as it is on a small floor with fine cells.
+  for (float floor : {30.0f, 100.0f}) {
+    SCOPED_TRACE(floor);
+    Node* ground = Floor("ground", {0, 0, 0}, {floor, 1, floor});
+    Node* block = Block("tower", {0, 0, 0}, {4, 2.5f, 4});
+    ASSERT_TRUE(Navigation::Bake());
+    NavHit roof;
+    EXPECT_TRUE(Navigation::SamplePosition({0, 2.5f, 0}, 0.3f, roof));
+    EXPECT_NEAR(roof.position.y, 2.5f, 0.2f);
+    host().DestroyNow(ground);
+    host().DestroyNow(block);
+  }
+}
