@@ -1,16 +1,15 @@
 #include "content/CampaignPlan.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace content {
 namespace {
 
 using engine::Vec3;
 
-// The plain kinds each chapter brings in, two new ones a chapter, with the female gangster from the
-// second chapter on; the boss of chapter c is the c-th boss kind.
-constexpr ENEMY_AI kPlainKinds[] = {ENEMY_AI::GANSTER1, ENEMY_AI::GANSTER2, ENEMY_AI::GANSTER3, ENEMY_AI::GANSTER4,
-                                    ENEMY_AI::GANSTER5, ENEMY_AI::GANSTER6, ENEMY_AI::GANSTER7, ENEMY_AI::GANSTER8};
+// The plain kinds come in two a chapter in the order of kPlainEnemyKinds, with the female gangster
+// from the second chapter on; the boss of chapter c is the c-th boss kind.
 constexpr ENEMY_AI kBossKinds[] = {ENEMY_AI::BOSS_GANGSTER1, ENEMY_AI::BOSS_GANGSTER2, ENEMY_AI::BOSS_GANGSTER3,
                                    ENEMY_AI::BOSS_GANGSTER4, ENEMY_AI::BOSS_GANGSTER5, ENEMY_AI::BOSS_GANGSTER6};
 constexpr float kCoverSide = 1.5f;     // covers alternate this far left and right of the lane
@@ -23,12 +22,19 @@ constexpr int kReserveFromLevel = 20;  // from here a full wave holds its last e
 std::vector<ENEMY_AI> ChapterKinds(int chapter) {
   std::vector<ENEMY_AI> kinds;
   const int first = std::min(2 * (chapter - 1), 5);
-  for (int k = first; k < first + 3; ++k) kinds.push_back(kPlainKinds[k]);
+  for (int k = first; k < first + 3; ++k) kinds.push_back(kPlainEnemyKinds[k]);
   if (chapter >= 2) kinds.push_back(ENEMY_AI::FEMALE_GANGSTER);
   return kinds;
 }
 
 }  // namespace
+
+int CampaignRank(ENEMY_AI kind) {
+  for (int i = 0; i < static_cast<int>(std::size(kPlainEnemyKinds)); ++i) {
+    if (kPlainEnemyKinds[i] == kind) return i;
+  }
+  return kind == ENEMY_AI::FEMALE_GANGSTER ? 2 : 0;
+}
 
 CampaignLevelPlan PlanCampaignLevel(int level) {
   CampaignLevelPlan plan;

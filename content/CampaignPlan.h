@@ -41,6 +41,15 @@ struct CampaignLevelPlan {
   std::vector<PlannedWave> waves;  ///< in play order; the first starts the level, the last wins it
 };
 
+/// The plain enemy kinds in the order the campaign brings them in.
+inline constexpr ENEMY_AI kPlainEnemyKinds[] = {ENEMY_AI::GANSTER1, ENEMY_AI::GANSTER2, ENEMY_AI::GANSTER3,
+                                                ENEMY_AI::GANSTER4, ENEMY_AI::GANSTER5, ENEMY_AI::GANSTER6,
+                                                ENEMY_AI::GANSTER7, ENEMY_AI::GANSTER8};
+
+/// How far into the campaign a plain kind first comes in: GANSTER1 0 .. GANSTER8 7, the female gangster
+/// (from the second chapter, with GANSTER3) 2; bosses 0.
+int CampaignRank(ENEMY_AI kind);
+
 /// The plan of campaign level `level` (1..60; numbers outside are clamped). The same number always
 /// gives the same plan.
 CampaignLevelPlan PlanCampaignLevel(int level);

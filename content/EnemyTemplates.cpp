@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/CampaignPlan.h"
 #include "content/EnemySpawning.h"
 #include "enemies/EnhancedAIShooterWithHealth.h"
 #include "enemies/ZRAIWeapon.h"
@@ -50,17 +51,6 @@ constexpr int kEnemyLayer = 15;
 constexpr uint32_t kShotMask = engine::LayerMask::Of({0, 9, 11});
 
 enum class Role { Rifleman, Shotgunner, Pistol, Boss };
-
-// How far into the campaign a plain kind first comes in: GANSTER1 0 .. GANSTER8 7, the female gangster
-// (from the second chapter) 2; bosses 0.
-int Rank(ENEMY_AI kind) {
-  constexpr ENEMY_AI kOrder[] = {ENEMY_AI::GANSTER1, ENEMY_AI::GANSTER2, ENEMY_AI::GANSTER3, ENEMY_AI::GANSTER4,
-                                 ENEMY_AI::GANSTER5, ENEMY_AI::GANSTER6, ENEMY_AI::GANSTER7, ENEMY_AI::GANSTER8};
-  for (int i = 0; i < 8; ++i) {
-    if (kOrder[i] == kind) return i;
-  }
-  return kind == ENEMY_AI::FEMALE_GANGSTER ? 2 : 0;
-}
 
 Role RoleOf(ENEMY_AI kind) {
   switch (kind) {
@@ -275,7 +265,7 @@ void BuildEnemy(Node& root, ENEMY_AI kind) {
 
   // The gangsters of the early chapters spray wide and the later ones shoot straighter, so the
   // campaign grows harder as new kinds come in; bosses aim like the best of them and hit harder.
-  const float riflemanSpread = boss ? 2.0f : 4.0f - 0.25f * static_cast<float>(Rank(kind));
+  const float riflemanSpread = boss ? 2.0f : 4.0f - 0.25f * static_cast<float>(CampaignRank(kind));
   const GunSpec guns[] = {
       {"Rifle", 1, riflemanSpread, boss ? 4.0f : 2.0f, 30, 2.0f},
       {"Shotgun", 6, 5.0f, 1.5f, 8, 2.5f},
