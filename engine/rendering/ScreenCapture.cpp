@@ -46,6 +46,10 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
   std::vector<uint8_t> png = PngWriter::Encode(width, height, [&](int, uint8_t* row) {
     for (int x = 0; x < width; ++x) std::copy(rgb, rgb + 3, row + static_cast<size_t>(x) * 3);
   });
+  if (png.empty()) {
+    Log::Error("Screenshot could not be saved: the picture could not be encoded");
+    return false;
+  }
   if (FileStatus error = Storage::ReplaceAtomically(path, png)) {
     Log::Error("Screenshot could not be saved: ", error->message);
     return false;

@@ -7,10 +7,10 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/GraphicsSystem.h"
 #include "engine/rendering/ParticleSystem.h"
-#include "engine/rendering/PngWriter.h"
 #include "engine/rendering/ScreenCapture.h"
 #include "engine/rendering/UiParticleEffect.h"
 #include "support/EngineFixture.h"
+#include "support/PngRead.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -165,19 +165,26 @@ TEST_F(EffectsTest, ScreenshotsArePngFilesAtAMultipleOfTheScreenSize) {
   };
   EXPECT_EQ(be32(16), 1280u);
   EXPECT_EQ(be32(20), 720u);
-  EXPECT_EQ(be32(29), engine::PngWriter::Crc32(std::span<const uint8_t>(bytes.data() + 12, 17)));
   EXPECT_LT(bytes.size(), 200000u) << "a flat picture compresses";
+  const testing_support::DecodedPng png = testing_support::ReadPng(bytes);
+  ASSERT_EQ(png.error, "");
+  ASSERT_EQ(png.rgb.size(), 1280u * 720u * 3u);
+  size_t notRed = 0;
+  for (size_t i = 0; i < png.rgb.size(); i += 3) {
+    notRed += png.rgb[i] != 255 || png.rgb[i + 1] != 0 || png.rgb[i + 2] != 0;
+  }
+  EXPECT_EQ(notRed, 0u) << "every pixel is the camera's colour";
   EXPECT_EQ(engine::ScreenCapture::CaptureCount(), 1);
 
   EXPECT_FALSE(engine::ScreenCapture::CaptureScreenshot(folder.File("missing/dir/shot.png")));
   EXPECT_TRUE(log_.Contains("Screenshot could not be saved"));
-}
 
-TEST(PngWriter, ChecksumsMatchTheirReferenceValues) {
-  const std::string text = "123456789";
-  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  EXPECT_EQ(engine::PngWriter::Crc32(bytes), 0xCBF43926u);
-  EXPECT_EQ(engine::PngWriter::Adler32(bytes), 0x091E01DEu);
+  // Wider than a PNG encoder takes: no empty file passed off as a screenshot.
+  engine::Screen::SetResolution(200000, 1);
+  EXPECT_FALSE(engine::ScreenCapture::CaptureScreenshot(folder.File("wide.png"), 8));
+  EXPECT_TRUE(log_.Contains("Screenshot could not be saved: the picture could not be encoded"));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("wide.png")));
+  EXPECT_EQ(engine::ScreenCapture::CaptureCount(), 1);
 }
 
 }  // namespace
