@@ -36,7 +36,8 @@ using AnalyticsValue = std::variant<std::string, int64_t, double, bool>;
 /// A custom event's text-keyed table of values.
 using AnalyticsTable = std::map<std::string, AnalyticsValue>;
 
-/// Appends `text` to `out` as a JSON string (quotes, escapes, invalid UTF-8 replaced by U+FFFD).
+/// Appends `text` to `out` as a JSON string: quotes, backslashes and control characters escaped, UTF-8
+/// kept as it is, and each piece that is not valid UTF-8 replaced by one U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
 
 /// The analytics record file: one JSON object per line.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -165,22 +168,36 @@ TEST(AnalyticsJson, TextIsEscapedAndInvalidUtf8Replaced) {
   const std::string fffd = "\xEF\xBF\xBD";
   struct Case {
     std::string in, out;
+    bool validUtf8 = true;
   };
   for (const Case& c : {
            Case{"plain", "\"plain\""},
            Case{"a\"b\\c", "\"a\\\"b\\\\c\""},
+           Case{"\\\"", "\"\\\\\\\"\""},  // a backslash before a quote stays two escapes
            Case{"line\nnext\ttab\r", "\"line\\nnext\\ttab\\r\""},
-           Case{std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
+           Case{"\b\f", "\"\\b\\f\""},
+           Case{std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\x7f\""},  // DEL needs no escape in JSON
            Case{std::string("nul\0end", 7), "\"nul\\u0000end\""},
            Case{"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAF", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAF\""},
-           Case{"\xFF", "\"" + fffd + "\""},
-           Case{"\xC0\xAF", "\"" + fffd + fffd + "\""},          // overlong '/'
-           Case{"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\""},  // a surrogate
-           Case{"\xE2\x82", "\"" + fffd + fffd + "\""},          // cut short
+           Case{"/\xE2\x80\xA8", "\"/\xE2\x80\xA8\""},  // slash and U+2028 left as they are
+           Case{"\xFF", "\"" + fffd + "\"", false},
+           Case{"\xC0\xAF", "\"" + fffd + fffd + "\"", false},                // overlong '/'
+           Case{"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\"", false},     // a surrogate
+           Case{"\xF4\x90\x80\x80", "\"" + fffd + fffd + fffd + fffd + "\"", false},  // past U+10FFFF
+           Case{"\xE2\x82", "\"" + fffd + "\"", false},                       // cut short at the end
+           Case{"\xE2\x82\"x", "\"" + fffd + "\\\"x\"", false},               // cut short by a quote
        }) {
-    std::string out;
+    SCOPED_TRACE(c.in);
+    std::string out = "[";
     engine::AppendJsonString(out, c.in);
-    EXPECT_EQ(out, c.out) << c.in;
+    EXPECT_EQ(out.substr(1), c.out);
+    // Whatever the text, the result is one JSON string that reads back as the text (or its repair).
+    out += ']';
+    const nlohmann::json parsed = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << out;
+    if (c.validUtf8) {
+      EXPECT_EQ(parsed[0].get<std::string>(), c.in);
+    }
   }
 }
 
@@ -227,8 +244,14 @@ TEST_F(AnalyticsServiceTest, UncaughtExceptionsAreReportedAsFatalOnlyWhileAvaila
 TEST_F(AnalyticsServiceTest, CustomEventsGoToTheSameFileWithTheirOwnKindWithoutTheService) {
   EXPECT_TRUE(engine::CustomEvents::Send(
       "Ads_Analysis", {{"1.0", std::string("Cross_Promo_Click")}, {"n", int64_t{3}}, {"f", 0.5}, {"b", true}}));
-  EXPECT_EQ(AnalyticsLines(), std::vector<std::string>{"{\"kind\":\"custom\",\"name\":\"Ads_Analysis\",\"values\":"
-                                                       "{\"1.0\":\"Cross_Promo_Click\",\"b\":true,\"f\":0.5,\"n\":3}}"});
+  // Decimals keep their shortest form: a whole one without ".0", a large one with an exponent.
+  EXPECT_TRUE(engine::CustomEvents::Send(
+      "Numbers", {{"w", 3.0}, {"big", 1e10}, {"inf", HUGE_VAL}, {"neg", int64_t{-9007199254740993}}}));
+  EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{
+                                  "{\"kind\":\"custom\",\"name\":\"Ads_Analysis\",\"values\":"
+                                  "{\"1.0\":\"Cross_Promo_Click\",\"b\":true,\"f\":0.5,\"n\":3}}",
+                                  "{\"kind\":\"custom\",\"name\":\"Numbers\",\"values\":"
+                                  "{\"big\":1e+10,\"inf\":null,\"neg\":-9007199254740993,\"w\":3}}"}));
 }
 
 TEST_F(AnalyticsServiceTest, ASecondRequestWhileACheckRunsJoinsIt) {
