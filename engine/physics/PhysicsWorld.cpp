@@ -731,7 +731,10 @@ struct PhysicsWorld::Impl {
         b.aabbDirty = false;
         ++syncedObjects;
       }
-    } else if (!(p == b.writtenPosition) || !(q == b.writtenRotation)) {
+    } else if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
+      // Compared exactly: the last step's pose was read back from the node, so any difference is a
+      // write by the game, and the smallest turn or step must reach the body rather than be
+      // overwritten by the next write-back.
       btTransform pose = MakeTransform(p, q);
       r.setWorldTransform(pose);
       r.setInterpolationWorldTransform(pose);
