@@ -54,7 +54,7 @@ KeyValueStore::KeyValueStore(const std::string& path, int busyTimeoutMs) : path_
   if (opened == Opened::Damaged) opened = Reopen();
   if (opened == Opened::Unavailable) {
     Log::Warning("Preferences file ", path_, " cannot be used (", openError_,
-                 "); values are kept in memory until it can be written");
+                 "); unsaved values are kept in memory until it can be written");
   }
 }
 
@@ -125,6 +125,7 @@ void KeyValueStore::SetAside() {
     std::string to = path_ + std::string(kDamagedSuffix) + suffix;
     if (int error = Storage::Files().Rename(from, to)) {
       Log::Warning("Cannot move ", from, " to ", to, ": ", std::strerror(error));
+      if (suffix[0] == '\0') return;  // the file stays, and its journals with it
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/FileSystem.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "support/TempFolder.h"
@@ -140,6 +142,25 @@ TEST_F(KeyValueStoreTest, ADamagedFileIsSetAsideAndReplacedByAnEmptyStore) {
     EXPECT_EQ(reopened.GetInt("after"), 7);
     reopened.DeleteAll();
   }
+}
+
+// A damaged file that cannot be moved aside is left as it is: nothing is written over it.
+TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeSetAsideIsLeftAlone) {
+  { std::ofstream(path_, std::ios::binary) << std::string(8192, '\x5A'); }
+  engine::FaultyFileSystem faulty;
+  faulty.FailOn(engine::FaultyFileSystem::Op::Rename, EACCES);
+  engine::FileSystem* previous = engine::Storage::SetFileSystem(&faulty);
+  {
+    KeyValueStore kv(path_);
+    EXPECT_FALSE(kv.WasReset());
+    kv.SetInt("after", 7);
+    engine::KeyValueSaveResult saved = kv.Save();
+    EXPECT_EQ(saved.error, engine::KeyValueError::Damaged);
+    EXPECT_EQ(kv.GetInt("after"), 7);
+  }
+  engine::Storage::SetFileSystem(previous);
+  EXPECT_EQ(std::filesystem::file_size(path_), 8192u);
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".damaged"));
 }
 
 // Another connection holding the file locked is waited for, then reported; its values are never lost.
