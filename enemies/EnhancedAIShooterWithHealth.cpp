@@ -480,7 +480,8 @@ engine::Routine EnhancedAIShooterWithHealth::OffMeshLinkSequence() {
   isJumping = true;
   engine::NavAgent* a = navAgent.Get();
   const engine::NavLinkData link = a ? a->currentLink() : engine::NavLinkData{};
-  CustomOffMeshLink* marker = link.owner ? link.owner->GetComponent<CustomOffMeshLink>() : nullptr;
+  engine::Node* linkNode = link.owner.Get();
+  CustomOffMeshLink* marker = linkNode ? linkNode->GetComponent<CustomOffMeshLink>() : nullptr;
 
   OffMeshLinkType type = marker ? marker->linkType : OffMeshLinkType::Jump;
   if (marker && type == OffMeshLinkType::Jump) jumpHeight = marker->jumpHeight;

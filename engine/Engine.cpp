@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -50,6 +51,8 @@ Engine::~Engine() {
   UnloadScene(active_);
   UnloadScene(persistent_);
   UnloadScene(assets_);
+  // A normal shutdown keeps every value the game stored, its components' last words included.
+  SaveStore("shutting down");
   routines_.clear();
   calls_.clear();
   for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->system.reset();
@@ -275,6 +278,8 @@ void Engine::ReplaceScenes(const std::string& name) {
     return;
   }
   UnloadScene(active_);
+  // What the old scene stored, to its last OnDestroy, reaches the file before the new one starts.
+  SaveStore("changing scene");
   active_ = std::make_unique<Scene>(*this, name, SceneRegistry::IndexOf(name), true);
   ++deferWake_;
   try {
@@ -285,6 +290,12 @@ void Engine::ReplaceScenes(const std::string& name) {
   --deferWake_;
   ForEachSystem([this](EngineSystem& s) { s.SceneLoaded(*active_); });
   if (deferWake_ == 0) WakeDeferred(deferred_);
+}
+
+void Engine::SaveStore(std::string_view when) {
+  if (KeyValueSaveResult saved = KeyValueStore::SaveInstance(); !saved) {
+    Log::Error("Preferences not saved while ", when, ": ", saved.message);
+  }
 }
 
 void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {

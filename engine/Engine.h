@@ -76,6 +76,8 @@ class Engine {
   /// Holds templates; never runs.
   Scene& AssetScene() { return *assets_; }
   /// Loads a scene by name at the start of the next frame (replacing the loaded ones); unknown: logged.
+  /// Every scene change saves the key-value store's pending writes once the old scene is gone, and so
+  /// does the host's destruction (a normal shutdown).
   bool LoadScene(std::string_view name);
   bool LoadScene(int buildIndex);
   /// Loads in the background; the scene takes effect at the end of the frame it completes in.
@@ -196,6 +198,8 @@ class Engine {
   void ApplyPendingLoad();
   void ReplaceScenes(const std::string& name);
   void UnloadScene(std::unique_ptr<Scene>& scene);
+  /// Writes the key-value store's pending values when it is open (a failure is logged).
+  static void SaveStore(std::string_view when);
   void RunFirstFrames();
   void RunFixedSteps();
   void RunHook(Hook hook);

@@ -2,8 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <cstring>
 
+#include "engine/Log.h"
 #include "engine/Storage.h"
 
 namespace engine {
@@ -33,50 +34,117 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 std::unique_ptr<KeyValueStore>& InstanceSlot() {
   static std::unique_ptr<KeyValueStore> instance;
   return instance;
 }
 
-}  // namespace
-
-KeyValueStore::KeyValueStore(const std::string& path) {
-  if (Open(path)) return;
-  // The file is damaged or is not a database: start again with an empty one.
-  Close();
-  wasReset_ = true;
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-  if (Open(path)) return;
-  // Not even a new file can be made there (a read-only folder): keep the values in memory only.
-  Close();
-  Open(":memory:");
+// Result codes that mean the file itself is bad, not that it is out of reach for now.
+bool IsDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+}  // namespace
 
-bool KeyValueStore::Open(const std::string& path) {
-  path_ = path;
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_, 1000);
-  if (!Exec(db_, kSchema)) return false;
+KeyValueStore::KeyValueStore(const std::string& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
+  Opened opened = Open();
+  if (opened == Opened::Damaged) opened = Reopen();
+  if (opened == Opened::Unavailable) {
+    Log::Warning("Preferences file ", path_, " cannot be used (", openError_,
+                 "); unsaved values are kept in memory until it can be written");
+  }
+}
+
+KeyValueStore::~KeyValueStore() {
+  if (HasUnsavedChanges()) {
+    if (KeyValueSaveResult saved = Save(); !saved) Log::Error("Preferences not saved to ", path_, ": ", saved.message);
+  }
+  Close();
+}
+
+// Opens the file when it is not open yet, makes the table and checks the file. A lock held by
+// another connection leaves the connection open (reads may still get through); the check is run
+// again before the next write.
+KeyValueStore::Opened KeyValueStore::Open() {
+  if (!db_) {
+    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+      Opened kind = Classify(code);
+      Close();
+      return kind;
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+  }
+  if (int code = Exec(db_, kSchema); code != SQLITE_OK) return Classify(code);
   // quick_check reads every page, so a damaged file is found now rather than on some later read.
   Statement check(db_, "PRAGMA quick_check");
-  if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;
+  if (!check) return Classify(sqlite3_errcode(db_));
+  int code = sqlite3_step(check.get());
+  if (code != SQLITE_ROW) return Classify(code);
   const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
-  return verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
+  if (!verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
+    openCode_ = SQLITE_CORRUPT;
+    openError_ = verdict ? reinterpret_cast<const char*>(verdict) : "failed check";
+    return Opened::Damaged;
+  }
+  ready_ = true;
+  openCode_ = SQLITE_OK;
+  openError_.clear();
+  return Opened::Ready;
+}
+
+KeyValueStore::Opened KeyValueStore::Classify(int code) {
+  openCode_ = code;
+  openError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  return IsDamage(code) ? Opened::Damaged : Opened::Unavailable;
+}
+
+// The file is damaged or is not a database: it is kept beside the new one for a look later.
+KeyValueStore::Opened KeyValueStore::Reopen() {
+  Close();
+  SetAside();
+  if (Storage::Exists(path_)) {
+    openCode_ = SQLITE_CORRUPT;
+    openError_ = "the damaged file could not be set aside";
+    return Opened::Unavailable;
+  }
+  wasReset_ = true;
+  Log::Warning("Preferences file ", path_, " was damaged; kept as ", path_, kDamagedSuffix, ", starting empty");
+  Opened opened = Open();
+  return opened == Opened::Damaged ? Opened::Unavailable : opened;
+}
+
+void KeyValueStore::SetAside() {
+  // The journals belong to the damaged file: left here, SQLite would play them into the new one.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::string from = path_ + suffix;
+    if (!Storage::Exists(from)) continue;
+    std::string to = path_ + std::string(kDamagedSuffix) + suffix;
+    if (int error = Storage::Files().Rename(from, to)) {
+      Log::Warning("Cannot move ", from, " to ", to, ": ", std::strerror(error));
+      if (suffix[0] == '\0') return;  // the file stays, and its journals with it
+    }
+  }
 }
 
 void KeyValueStore::Close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  ready_ = false;
 }
 
 KeyValueStore& KeyValueStore::Instance() {
   auto& slot = InstanceSlot();
   if (!slot) slot = std::make_unique<KeyValueStore>(Storage::DataFolder() + "/" + std::string(kFileName));
   return *slot;
+}
+
+KeyValueSaveResult KeyValueStore::SaveInstance() {
+  auto& slot = InstanceSlot();
+  return slot ? slot->Save() : KeyValueSaveResult{};
 }
 
 void KeyValueStore::CloseInstance() { InstanceSlot().reset(); }
@@ -134,40 +202,69 @@ void KeyValueStore::DeleteAll() {
   deleteAllPending_ = true;
 }
 
-bool KeyValueStore::Save() {
-  if (!deleteAllPending_ && pending_.empty()) return true;
-  if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
-  bool ok = true;
-  if (deleteAllPending_) ok = Exec(db_, "DELETE FROM kv");
+KeyValueSaveResult KeyValueStore::Failure(int code, std::string message) {
+  KeyValueSaveResult result;
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: result.error = KeyValueError::Busy; break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: result.error = KeyValueError::ReadOnly; break;
+    case SQLITE_FULL: result.error = KeyValueError::DiskFull; break;
+    case SQLITE_CANTOPEN: result.error = KeyValueError::Unavailable; break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: result.error = KeyValueError::Damaged; break;
+    default: result.error = KeyValueError::Other; break;
+  }
+  result.message = result.error == KeyValueError::DiskFull ? "Disk full" : std::move(message);
+  return result;
+}
+
+KeyValueSaveResult KeyValueStore::Save() {
+  if (!HasUnsavedChanges()) return {};
+  if (!ready_) {
+    // The file was out of reach when opened (locked, or its folder missing): try again now.
+    Opened opened = Open();
+    if (opened == Opened::Damaged) opened = Reopen();
+    if (opened != Opened::Ready) return Failure(openCode_, openError_);
+  }
+  if (int code = Exec(db_, "BEGIN IMMEDIATE"); code != SQLITE_OK) return Failure(code, sqlite3_errmsg(db_));
+  int code = deleteAllPending_ ? Exec(db_, "DELETE FROM kv") : SQLITE_OK;
   Statement put(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
   Statement erase(db_, "DELETE FROM kv WHERE key = ?1");
-  ok = ok && put && erase;
-  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+  if (code == SQLITE_OK && (!put || !erase)) code = sqlite3_errcode(db_);
+  for (auto it = pending_.begin(); code == SQLITE_OK && it != pending_.end(); ++it) {
     const auto& [key, value] = *it;
     sqlite3_stmt* s = value ? put.get() : erase.get();
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    ok = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    if (ok && value) {
+    code = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (code == SQLITE_OK && value) {
       if (const auto* i = std::get_if<int32_t>(&*value)) {
-        ok = sqlite3_bind_int(s, 2, kInt) == SQLITE_OK && sqlite3_bind_int64(s, 3, *i) == SQLITE_OK;
+        code = sqlite3_bind_int(s, 2, kInt);
+        if (code == SQLITE_OK) code = sqlite3_bind_int64(s, 3, *i);
       } else if (const auto* f = std::get_if<float>(&*value)) {
-        ok = sqlite3_bind_int(s, 2, kFloat) == SQLITE_OK && sqlite3_bind_double(s, 3, *f) == SQLITE_OK;
+        code = sqlite3_bind_int(s, 2, kFloat);
+        if (code == SQLITE_OK) code = sqlite3_bind_double(s, 3, *f);
       } else {
         const std::string& t = std::get<std::string>(*value);
-        ok = sqlite3_bind_int(s, 2, kText) == SQLITE_OK &&
-             sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        code = sqlite3_bind_int(s, 2, kText);
+        if (code == SQLITE_OK) code = sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
       }
     }
-    ok = ok && sqlite3_step(s) == SQLITE_DONE;
+    if (code == SQLITE_OK) {
+      code = sqlite3_step(s);
+      if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
   }
-  if (!ok || !Exec(db_, "COMMIT")) {
+  if (code == SQLITE_OK) code = Exec(db_, "COMMIT");
+  if (code != SQLITE_OK) {
+    KeyValueSaveResult failed = Failure(code, sqlite3_errmsg(db_));
     Exec(db_, "ROLLBACK");
-    return false;
+    return failed;
   }
   pending_.clear();
   deleteAllPending_ = false;
-  return true;
+  return {};
 }
 
 }  // namespace engine

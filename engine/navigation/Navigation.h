@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ struct NavPath {
 struct NavLinkData {
   Vec3 start;            ///< where the crossing starts (the agent's side), world metres
   Vec3 end;              ///< where it lands
-  Node* owner = nullptr; ///< the node of the OffMeshLink
+  Ref<Node> owner;       ///< the node of the OffMeshLink (absent once it is destroyed)
   bool valid = false;
 };
 

@@ -227,7 +227,7 @@ NavLinkData NavigationSystem::LinkData(int index, Vec3 start, Vec3 end) const {
   d.start = start;
   d.end = end;
   d.valid = true;
-  if (index >= 0 && index < static_cast<int>(impl_->links.size())) d.owner = impl_->links[static_cast<size_t>(index)].owner.Get();
+  if (index >= 0 && index < static_cast<int>(impl_->links.size())) d.owner = impl_->links[static_cast<size_t>(index)].owner;
   return d;
 }
 

@@ -281,6 +281,9 @@ struct PhysicsWorld::Impl {
   // queries and moves bring them up to date first.
   std::vector<Ref<Collider>> fresh;
   std::map<PairKey, PairState> pairs;  // by registration serials
+  // Pairs ended by a collider leaving the world (disabled, switched off, destroyed): their ends are
+  // told after the next step, never inside the call that took the collider away.
+  std::vector<Event> departed;
   uint64_t stepIndex = 0;
   bool suppressEvents = false;  // a scene is being torn down
 
@@ -731,7 +734,10 @@ struct PhysicsWorld::Impl {
         b.aabbDirty = false;
         ++syncedObjects;
       }
-    } else if (!(p == b.writtenPosition) || !(q == b.writtenRotation)) {
+    } else if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
+      // Compared exactly: the last step's pose was read back from the node, so any difference is a
+      // write by the game, and the smallest turn or step must reach the body rather than be
+      // overwritten by the next write-back.
       btTransform pose = MakeTransform(p, q);
       r.setWorldTransform(pose);
       r.setInterpolationWorldTransform(pose);
@@ -914,6 +920,10 @@ struct PhysicsWorld::Impl {
       if (it->second.trigger) ends.push_back(EndEvent(it->first, it->second));
       it = pairs.erase(it);
     }
+    // Colliders that left since the last step come first: their pairs ended before this step's.
+    std::vector<Event> left = std::move(departed);
+    departed.clear();
+    Dispatch(left);
     Dispatch(ends);
     Dispatch(events);
   }
@@ -946,7 +956,7 @@ struct PhysicsWorld::Impl {
       }
       it = pairs.erase(it);
     }
-    if (announce && !suppressEvents) Dispatch(ends);
+    if (announce && !suppressEvents) departed.insert(departed.end(), ends.begin(), ends.end());
   }
 
   static bool Live(Collider* c) { return c && c->link_.entry; }
@@ -1440,7 +1450,10 @@ void PhysicsWorld::FixedStep() {
   w.CollectAndDispatch();
 }
 
-void PhysicsWorld::SceneUnloading(Scene&) { impl_->suppressEvents = true; }
+void PhysicsWorld::SceneUnloading(Scene&) {
+  impl_->suppressEvents = true;
+  impl_->departed.clear();
+}
 void PhysicsWorld::SceneLoaded(Scene&) { impl_->suppressEvents = false; }
 
 void PhysicsWorld::NodeActivationChanged(Node& node) {

@@ -7,9 +7,11 @@
 // or disable colliders). Game code uses the static Physics queries; components register themselves.
 //
 // Trigger bookkeeping is per collider pair: OnTriggerBegin when a pair starts overlapping, OnTriggerStay
-// every step it still does, OnTriggerEnd when it stops. A collider disabled or destroyed while inside
-// ends its pairs: OnTriggerEnd reaches the other side (and the leaving side while its node is active)
-// after the next step. Events reach every component of the collider's node, and of its rigid body's node
+// every step it still does, OnTriggerEnd when it stops. A collider disabled, or whose node is switched
+// off, while inside ends its pairs: OnTriggerEnd reaches the other side (and the leaving side while its
+// node is active) after the next step, never inside the call that took the collider away. A collider
+// destroyed before that step ends its pairs without a callback (there is no collider left to name).
+// Events reach every component of the collider's node, and of its rigid body's node
 // when that is another node, while the node is active (disabled components included, so a callback can
 // re-enable a component). Static geometry (colliders without a rigid body) never triggers or touches
 // other static geometry; a trigger needs a rigid body or a capsule mover on one side, a contact a
@@ -47,7 +49,7 @@ class PhysicsWorld : public EngineSystem {
 
   // Registration (components call these from OnEnable / OnDisable).
   void AddCollider(Collider& collider);
-  /// `announce`: the other side of its trigger pairs hears OnTriggerEnd (not from a destructor).
+  /// `announce`: its trigger pairs' sides hear OnTriggerEnd after the next step (not from a destructor).
   void RemoveCollider(Collider& collider, bool announce = true);
   void AddBody(RigidBody& body);
   void RemoveBody(RigidBody& body);

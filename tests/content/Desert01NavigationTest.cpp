@@ -70,7 +70,7 @@ TEST_F(DesertNavigation, TheTowerRoofIsReachedOnlyOverItsLinks) {
   // The way down is the jump off the east face (the climb goes one way only).
   ASSERT_TRUE(agent->GoTo({10, 0, 0}));
   ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10));
-  Node* jump = agent->currentLink().owner;
+  Node* jump = agent->currentLink().owner.Get();
   EXPECT_EQ(jump->name, "TowerJumpDown");
   EXPECT_EQ(jump->GetComponent<CustomOffMeshLink>()->linkType, OffMeshLinkType::Jump);
   EXPECT_EQ(jump->GetComponent<CustomOffMeshLink>()->jumpHeight, content::kDesertJumpHeight);

@@ -1,11 +1,19 @@
 #include "engine/KeyValueStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/FileSystem.h"
+#include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "support/TempFolder.h"
 
@@ -25,7 +33,7 @@ class KeyValueStoreTest : public ::testing::Test {
   const std::string path_ = temp_.File("prefs.sqlite3");
 };
 
-TEST_F(KeyValueStoreTest, ReadsSeeUnsavedWritesAndOnlySavedWritesLast) {
+TEST_F(KeyValueStoreTest, ReadsSeeUnsavedWritesAndClosingSavesThem) {
   {
     KeyValueStore kv(path_);
     EXPECT_EQ(kv.GetInt("coins", 5), 5);
@@ -36,13 +44,16 @@ TEST_F(KeyValueStoreTest, ReadsSeeUnsavedWritesAndOnlySavedWritesLast) {
     EXPECT_TRUE(kv.HasKey("volume"));
     ASSERT_TRUE(kv.Save());
     kv.SetInt("unsaved", 1);
+    KeyValueStore onDisk(path_);  // another connection sees only what was saved
+    EXPECT_EQ(onDisk.GetInt("coins"), 42);
+    EXPECT_FALSE(onDisk.HasKey("unsaved"));
   }
   KeyValueStore kv(path_);
   EXPECT_FALSE(kv.WasReset());
   EXPECT_EQ(kv.GetInt("coins"), 42);
   EXPECT_EQ(kv.GetFloat("volume"), 0.25f);
   EXPECT_EQ(kv.GetString("sign_up_time"), "12/27/2026 3:04:05 PM");
-  EXPECT_FALSE(kv.HasKey("unsaved"));
+  EXPECT_EQ(kv.GetInt("unsaved"), 1) << "closing the store saves what was pending";
 }
 
 TEST_F(KeyValueStoreTest, AValueOfAnotherKindReadsAsTheFallback) {
@@ -91,19 +102,111 @@ TEST_F(KeyValueStoreTest, KeysAndTextsAreStoredVerbatim) {
   EXPECT_EQ(kv.GetInt("IsClaimedWEAPON3"), 1);
 }
 
-TEST_F(KeyValueStoreTest, ADamagedFileIsReplacedByAnEmptyStore) {
-  {
+TEST_F(KeyValueStoreTest, ADamagedFileIsSetAsideAndReplacedByAnEmptyStore) {
+  // A store with enough values to span several pages, whose pages past the header are then overwritten.
+  auto damagedPages = [&] {
+    {
+      KeyValueStore kv(path_);
+      for (int i = 0; i < 400; ++i) kv.SetString("key" + std::to_string(i), std::string(40, 'v'));
+      ASSERT_TRUE(kv.Save());
+    }
+    std::fstream io(path_, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(4096);
+    io << std::string(8192, '\x5A');
+  };
+  auto foreignFile = [&] {
     std::ofstream out(path_, std::ios::binary);
     out << std::string(8192, '\x5A');
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {{"not a database", foreignFile}, {"damaged pages", damagedPages}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path_ + ".damaged");
+    c.make();
+    const auto damagedSize = std::filesystem::file_size(path_);
+    {
+      KeyValueStore kv(path_);
+      EXPECT_TRUE(kv.WasReset());
+      EXPECT_FALSE(kv.HasKey("key1"));
+      kv.SetInt("after", 7);
+      ASSERT_TRUE(kv.Save());
+    }
+    // The damaged file is kept beside the new store, untouched.
+    ASSERT_TRUE(std::filesystem::exists(path_ + ".damaged"));
+    EXPECT_EQ(std::filesystem::file_size(path_ + ".damaged"), damagedSize);
+    KeyValueStore reopened(path_);
+    EXPECT_FALSE(reopened.WasReset());
+    EXPECT_EQ(reopened.GetInt("after"), 7);
+    reopened.DeleteAll();
   }
+}
+
+// A damaged file that cannot be moved aside is left as it is: nothing is written over it.
+TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeSetAsideIsLeftAlone) {
+  { std::ofstream(path_, std::ios::binary) << std::string(8192, '\x5A'); }
+  engine::FaultyFileSystem faulty;
+  faulty.FailOn(engine::FaultyFileSystem::Op::Rename, EACCES);
+  engine::FileSystem* previous = engine::Storage::SetFileSystem(&faulty);
+  {
+    KeyValueStore kv(path_);
+    EXPECT_FALSE(kv.WasReset());
+    kv.SetInt("after", 7);
+    engine::KeyValueSaveResult saved = kv.Save();
+    EXPECT_EQ(saved.error, engine::KeyValueError::Damaged);
+    EXPECT_EQ(kv.GetInt("after"), 7);
+  }
+  engine::Storage::SetFileSystem(previous);
+  EXPECT_EQ(std::filesystem::file_size(path_), 8192u);
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".damaged"));
+}
+
+// Another connection holding the file locked is waited for, then reported; its values are never lost.
+TEST_F(KeyValueStoreTest, ALockedFileIsNeverReplacedAndASaveSaysItIsBusy) {
+  {
+    KeyValueStore kv(path_);
+    kv.SetInt("coins", 42);
+    ASSERT_TRUE(kv.Save());
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    KeyValueStore kv(path_, 20);
+    EXPECT_FALSE(kv.WasReset());
+    kv.SetInt("gems", 3);
+    engine::KeyValueSaveResult saved = kv.Save();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.error, engine::KeyValueError::Busy);
+    EXPECT_NE(saved.message.find("locked"), std::string::npos) << saved.message;
+    EXPECT_EQ(kv.GetInt("gems"), 3) << "a failed save keeps the value pending";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(kv.Save());
+    EXPECT_EQ(kv.GetInt("coins"), 42);
+  }
+  sqlite3_close(other);
   KeyValueStore kv(path_);
-  EXPECT_TRUE(kv.WasReset());
-  EXPECT_FALSE(kv.HasKey("anything"));
-  kv.SetInt("after", 7);
+  EXPECT_EQ(kv.GetInt("coins"), 42);
+  EXPECT_EQ(kv.GetInt("gems"), 3);
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".damaged"));
+}
+
+// A folder that is not there yet: values live in memory, saves say so, and the first save after the
+// folder appears writes them.
+TEST_F(KeyValueStoreTest, AFileThatCannotBeCreatedFailsItsSavesUntilItCan) {
+  const std::string folder = dir_ + "/later";
+  KeyValueStore kv(folder + "/prefs.sqlite3");
+  kv.SetInt("coins", 9);
+  engine::KeyValueSaveResult saved = kv.Save();
+  EXPECT_EQ(saved.error, engine::KeyValueError::Unavailable);
+  EXPECT_FALSE(saved.message.empty());
+  EXPECT_EQ(kv.GetInt("coins"), 9);
+  std::filesystem::create_directory(folder);
   ASSERT_TRUE(kv.Save());
-  KeyValueStore reopened(path_);
-  EXPECT_FALSE(reopened.WasReset());
-  EXPECT_EQ(reopened.GetInt("after"), 7);
+  EXPECT_EQ(KeyValueStore(folder + "/prefs.sqlite3").GetInt("coins"), 9);
 }
 
 TEST_F(KeyValueStoreTest, TheSharedStoreLivesInTheDataFolder) {
@@ -114,6 +217,45 @@ TEST_F(KeyValueStoreTest, TheSharedStoreLivesInTheDataFolder) {
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/data/prefs.sqlite3"));
   EXPECT_EQ(KeyValueStore::Instance().GetInt("x"), 9);
   KeyValueStore::CloseInstance();
+}
+
+// Stores a count as its scene goes away, as a level's last kill would.
+class CountOnDestroy : public engine::Component {
+  ENGINE_COMPONENT(CountOnDestroy)
+ public:
+  std::string key;
+  void OnDestroy() override {
+    auto& store = KeyValueStore::Instance();
+    store.SetInt(key, store.GetInt(key) + 1);
+  }
+};
+
+// Writes the game made without a Save of its own reach the file when the host changes scene and when it
+// shuts down; what another connection reads in between is what a crash would leave.
+TEST_F(KeyValueStoreTest, TheHostSavesPendingWritesAtASceneChangeAndAtShutdown) {
+  engine::Storage::SetDataFolder(dir_);
+  auto onDisk = [&](const char* key) { return KeyValueStore(path_).GetInt(key); };
+  {
+    engine::Engine host;
+    engine::SceneRegistry::Register("Level", [](engine::Scene& s) {
+      s.CreateNode("counter")->AddComponent<CountOnDestroy>()->key = "KillCountLevel";
+    });
+    engine::SceneRegistry::Register("Menu", [](engine::Scene& s) {
+      s.CreateNode("counter")->AddComponent<CountOnDestroy>()->key = "KillCountMenu";
+    });
+    host.LoadSceneNow("Level");
+    KeyValueStore::Instance().SetInt("Coins", 5);
+    host.RunFrames(2);
+    EXPECT_EQ(onDisk("Coins"), 0) << "no save yet";
+    host.LoadScene("Menu");
+    host.RunFrames(1);
+    EXPECT_EQ(onDisk("Coins"), 5);
+    EXPECT_EQ(onDisk("KillCountLevel"), 1) << "the old scene's last writes are kept";
+    KeyValueStore::Instance().SetInt("Coins", 6);
+  }
+  engine::SceneRegistry::Clear();
+  EXPECT_EQ(onDisk("Coins"), 6);
+  EXPECT_EQ(onDisk("KillCountMenu"), 1);
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ TEST_F(Waves, CountKillsPerKindAndWriteTheKillCounters) {
   EXPECT_EQ(KillCounter("GANSTER1"), 2);
   EXPECT_EQ(KillCounter("BOSS_GANGSTER1"), 0);
   EXPECT_EQ(w.wave->killList().size(), 1u);
-  engine::KeyValueStore::CloseInstance();  // unsaved writes would be dropped here
-  EXPECT_EQ(KillCounter("GANSTER1"), 2) << "each kill flushes the store";
+  // Another connection reads only what reached the file, as a restart after a crash would.
+  EXPECT_EQ(engine::KeyValueStore(engine::KeyValueStore::Instance().Path()).GetInt("KillCountGANSTER1"), 2)
+      << "each kill flushes the store";
 }
 
 TEST_F(Waves, EachKillCallsInReserveEnemiesInListOrder) {

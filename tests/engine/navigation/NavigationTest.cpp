@@ -129,6 +129,22 @@ TEST_F(Navigating, AnAgentOnAnOffMeshLinkWaitsUntilTheLinkIsFinished) {
   EXPECT_NEAR(agent->node().transform.position().x, 6.0f, 0.1f);
 }
 
+// The link's owner is a handle: an agent kept waiting while the link's node is destroyed reads it as
+// absent, and can still finish the crossing it was given.
+TEST_F(Navigating, ALinkDestroyedUnderAWaitingAgentReadsAsAbsent) {
+  Node* gap = BuildGap();
+  NavAgent* agent = Agent({-6, 0, 0});
+  ASSERT_TRUE(agent->GoTo({6, 0, 0}));
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10.0));
+  const float end = agent->currentLink().end.x;
+  Destroy(gap);
+  Frames(2);
+  ASSERT_TRUE(agent->isOnOffMeshLink());
+  EXPECT_TRUE(agent->currentLink().owner == nullptr);
+  agent->FinishLink();
+  EXPECT_NEAR(agent->node().transform.position().x, end, 1e-4f);
+}
+
 TEST_F(Navigating, FinishLinkOnADisabledAgentDoesNothing) {
   BuildGap();
   NavAgent* agent = Agent({-6, 0, 0});

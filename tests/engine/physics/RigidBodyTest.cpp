@@ -184,6 +184,26 @@ TEST_F(RigidBodies, ForcesOfEachModeChangeVelocityByTheirLaw) {
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expected, 1e-5f) << i;
 }
 
+// The game's writes to a dynamic body's node reach the body however small: turns of a tenth of a
+// degree and steps of a few micrometres a frame add up instead of being overwritten by the step.
+TEST_F(RigidBodies, EverySmallPoseWriteToADynamicBodyReachesIt) {
+  RigidBody* turned = Ball("turned", {0, 0, 0});
+  RigidBody* moved = Ball("moved", {10, 0, 0});
+  for (RigidBody* rb : {turned, moved}) rb->useGravity = false;
+  Frames(1);
+  float x = 10;  // what the writes add up to in floats
+  for (int i = 0; i < 100; ++i) {
+    turned->transform().Rotate({0, 0.1f, 0});
+    moved->transform().localPosition.x += 5e-6f;
+    x += 5e-6f;
+    Frames(1);
+  }
+  Frames(1);  // the step writes the body's pose back to its node
+  EXPECT_NEAR(Quat::Angle(Quat::Identity(), turned->rotation()), 10.0f, 1e-2f);
+  EXPECT_EQ(moved->position().x, x);
+  EXPECT_GT(x, 10.0004f);
+}
+
 TEST_F(RigidBodies, FrozenAxesDragAndTorqueShapeTheMotion) {
   RigidBody* frozen = Ball("frozen", {0, 10, 0});
   frozen->constraints = FreezePositionY | FreezeRotation;

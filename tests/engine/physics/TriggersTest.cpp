@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -48,26 +50,51 @@ TEST_F(Triggers, BeginStayAndEndFollowTheOverlapStepByStep) {
   for (const Step& s : steps) EXPECT_EQ(StepAt(s.x), s.expected) << "ball at x " << s.x;
 }
 
-TEST_F(Triggers, AColliderDisabledWhileInsideEndsItsPairAtOnce) {
-  StepAt(0);
-  ball_->SetEnabled(false);
-  // The end reaches both sides at once (the ball's node is still active).
-  EXPECT_EQ(Take(), (Lines{"zone:end:ball", "ball:end:zone"}));
-  EXPECT_EQ(StepAt(0), Lines{});
-  EXPECT_EQ(StepAt(0.1f), Lines{});
-  ball_->SetEnabled(true);
-  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
+// Taking a collider away never calls back inside the call that did it: the ends come after the next
+// step, to each side whose node is active then.
+TEST_F(Triggers, AColliderTakenAwayWhileInsideEndsItsPairAfterTheNextStep) {
+  struct Case {
+    const char* what;
+    std::function<void()> takeAway, bringBack;
+    Lines ends;
+  };
+  const Case cases[] = {
+      {"collider disabled", [&] { ball_->SetEnabled(false); }, [&] { ball_->SetEnabled(true); },
+       {"zone:end:ball", "ball:end:zone"}},
+      // The switched-off side hears nothing.
+      {"node switched off", [&] { ball_->node().SetActive(false); }, [&] { ball_->node().SetActive(true); },
+       {"zone:end:ball"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StepAt(3);
+    StepAt(0);
+    c.takeAway();
+    EXPECT_EQ(Take(), Lines{}) << "nothing inside the call";
+    EXPECT_EQ(StepAt(0), c.ends);
+    EXPECT_EQ(StepAt(0.1f), Lines{});
+    c.bringBack();
+    EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
+  }
 }
 
-TEST_F(Triggers, ANodeSwitchedOffOrDestroyedInsideEndsItsPairForTheOtherSide) {
+// The same from inside a callback: the zone's begin switches the ball off, and hears the end only
+// after the following step.
+TEST_F(Triggers, AColliderSwitchedOffByACallbackEndsItsPairAfterTheNextStep) {
+  auto* zone = zone_->node().GetComponent<physics_test::Recorder>();
+  zone->onBegin = [this](Collider&) { ball_->node().SetActive(false); };
+  EXPECT_EQ(StepAt(0), Lines{"zone:begin:ball"});
+  EXPECT_EQ(StepAt(0), Lines{"zone:end:ball"});
+  EXPECT_EQ(world().pairCount(), 0u);
+}
+
+// A collider destroyed while inside is gone before the next step: its pairs end without a callback,
+// and nothing is left behind.
+TEST_F(Triggers, AColliderDestroyedWhileInsideEndsItsPairsQuietly) {
   StepAt(0);
-  ball_->node().SetActive(false);
-  EXPECT_EQ(Take(), Lines{"zone:end:ball"});  // the switched-off side hears nothing
-  ball_->node().SetActive(true);
-  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
   Destroy(&ball_->node());
   Frames(1);  // destroyed at the end of the frame
-  EXPECT_EQ(Take(), (Lines{"zone:stay:ball", "ball:stay:zone", "zone:end:ball"}));
+  EXPECT_EQ(Take(), (Lines{"zone:stay:ball", "ball:stay:zone"}));
   Frames(2);
   EXPECT_EQ(Take(), Lines{});
   EXPECT_EQ(world().pairCount(), 0u);
@@ -76,10 +103,11 @@ TEST_F(Triggers, ANodeSwitchedOffOrDestroyedInsideEndsItsPairForTheOtherSide) {
 TEST_F(Triggers, ACallbackThatDestroysTheOtherColliderIsSafe) {
   auto* zone = zone_->node().GetComponent<physics_test::Recorder>();
   zone->onBegin = [this](Collider& other) { host().DestroyNow(&other.node()); };
-  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "zone:end:ball"}));
+  EXPECT_EQ(StepAt(0), Lines{"zone:begin:ball"});
   Frames(1);
   EXPECT_EQ(Take(), Lines{});
   EXPECT_EQ(world().colliderCount(), 1u);
+  EXPECT_EQ(world().pairCount(), 0u);
 }
 
 TEST_F(Triggers, StaticGeometryNeverTriggersButMoversAndBodiesDo) {
