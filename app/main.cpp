@@ -1,4 +1,5 @@
 // The ombrelux command: runs the game headless on the host's simulated clock.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "app/Autoplayer.h"
 #include "app/PlaySession.h"
 #include "content/Content.h"
+#include "engine/DateTime.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -44,6 +46,9 @@ constexpr const char* kUsage =
     "                     900 s stops the run)\n"
     "  --seed N           seed of the random generator (default 0)\n"
     "  --frame-step S     seconds per frame of the simulated clock (default 0.0166667)\n"
+    "  --date D           the calendar date at the start, ISO form 2026-12-27T09:30:00 (or 2026-12-27);\n"
+    "                     it advances with the simulated real time, so runs replay exactly (default:\n"
+    "                     the wall clock)\n"
     "  --realtime         pace frames to the wall clock\n"
     "  --autoplay         let the built-in autoplayer play (the default; with --input, both play)\n"
     "  --input FILE       feed touch input from an input script instead of the autoplayer\n";
@@ -54,6 +59,7 @@ struct PlayOptions {
   double seconds = 0;
   uint64_t seed = 0;
   double frameStep = 1.0 / 60.0;
+  std::optional<engine::DateTime> date;
   bool realtime = false;
   bool autoplay = false;  ///< the autoplayer plays alongside an input script
   std::string inputFile;
@@ -99,6 +105,16 @@ uint64_t ParseSeed(const char* text) {
   return v;
 }
 
+// An ISO date "yyyy-MM-dd" with an optional time "THH:mm[:ss]" (a space works in place of the 'T').
+engine::DateTime ParseDate(const char* text) {
+  const std::string_view t = text;
+  const bool iso = t.size() >= 10 && t[4] == '-' && t[7] == '-' &&
+                   std::all_of(t.begin(), t.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+  const std::optional<engine::DateTime> date = iso ? engine::DateTime::TryParse(t) : std::nullopt;
+  if (!date) Fail(std::string("--date needs a date like 2026-12-27T09:30:00, got '") + text + "'");
+  return *date;
+}
+
 PlayOptions ParsePlay(int argc, char** argv) {
   PlayOptions o;
   for (int i = 2; i < argc; ++i) {
@@ -125,6 +141,8 @@ PlayOptions ParsePlay(int argc, char** argv) {
       o.seed = ParseSeed(value());
     } else if (a == "--frame-step") {
       o.frameStep = ParseNumber(a, value(), 1e-4, 1.0);
+    } else if (a == "--date") {
+      o.date = ParseDate(value());
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--autoplay") {
@@ -147,6 +165,7 @@ int Play(const PlayOptions& o) {
   settings.frameStep = o.frameStep;
   settings.realtime = o.realtime;
   settings.seed = o.seed;
+  settings.startDate = o.date;
   engine::Engine host(settings);
   content::RegisterContent();
   host.LoadScene(0);

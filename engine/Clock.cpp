@@ -16,6 +16,16 @@ void Clock::BeginFrame(double realDelta) {
   ++frameCount;
 }
 
+DateTime Clock::Now() const {
+  if (!pinnedDate_) return DateTime::WallClockNow();
+  return *pinnedDate_ + TimeSpan::FromSeconds(unscaledTime - pinnedAt_);
+}
+
+void Clock::PinDate(DateTime date) {
+  pinnedDate_ = date;
+  pinnedAt_ = unscaledTime;
+}
+
 namespace {
 Clock& C() { return Engine::Current().clock(); }
 }  // namespace
@@ -31,5 +41,10 @@ float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::timeScale() { return static_cast<float>(C().timeScale); }
 void Time::SetTimeScale(float scale) { C().timeScale = std::clamp(scale, 0.0f, 100.0f); }
 int64_t Time::frameCount() { return C().frameCount; }
+
+DateTime Time::Now() {
+  const Engine* host = Engine::TryCurrent();
+  return host ? host->clock().Now() : DateTime::WallClockNow();
+}
 
 }  // namespace engine

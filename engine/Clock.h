@@ -1,7 +1,11 @@
 #pragma once
 // Game and real clocks of the host. The headless loop advances real time by a fixed frame step, so
-// every run is deterministic; game time is real time scaled by the time scale.
+// every run is deterministic; game time is real time scaled by the time scale. The calendar date the
+// game reads is the host's too: the wall clock, or a pinned date that advances with real time.
 #include <cstdint>
+#include <optional>
+
+#include "engine/DateTime.h"
 
 namespace engine {
 
@@ -23,6 +27,19 @@ class Clock {
   int64_t frameCount = 0;
   bool inFixedStep = false;
   double frameDeltaTime = 0;     ///< this frame's scaled delta (deltaTime outside fixed steps)
+
+  /// The local date and time the game reads: the wall clock, or the pinned date moved on by the real
+  /// time since it was pinned (so a pinned run reads the same dates at the same frames).
+  DateTime Now() const;
+  /// From this instant the date reads `date` and advances with real time.
+  void PinDate(DateTime date);
+  /// Back to the wall clock.
+  void UnpinDate() { pinnedDate_.reset(); }
+  bool datePinned() const { return pinnedDate_.has_value(); }
+
+ private:
+  std::optional<DateTime> pinnedDate_;
+  double pinnedAt_ = 0;  // real time at which the date read pinnedDate_
 };
 
 class Engine;
@@ -41,6 +58,8 @@ struct Time {
   static float timeScale();
   static void SetTimeScale(float scale);
   static int64_t frameCount();
+  /// The current local date and time from the host's date source (the wall clock when no host runs).
+  static DateTime Now();
 };
 
 }  // namespace engine

@@ -40,6 +40,7 @@ double WallSeconds() {
 Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current) {
   current = this;
   Random::Seed(settings_.seed);
+  if (settings_.startDate) clock_.PinDate(*settings_.startDate);
   persistent_ = std::make_unique<Scene>(*this, "Persistent", -1, true);
   assets_ = std::make_unique<Scene>(*this, "Assets", -1, false);
   active_ = std::make_unique<Scene>(*this, "Untitled", -1, true);

@@ -23,6 +23,7 @@ struct EngineSettings {
   bool realtime = false;          ///< pace frames to the wall clock
   uint64_t seed = 0;              ///< random seed
   int asyncLoadFrames = 3;        ///< frames a background scene load takes
+  std::optional<DateTime> startDate;  ///< the calendar date at the start; unset: the wall clock
 };
 
 /// A host service with its own place in the frame (physics, animation, input, tweening ...).
@@ -58,6 +59,7 @@ class Engine {
 
   const EngineSettings& settings() const { return settings_; }
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
 
   // Frame loop.
   /// Runs one frame of `frameStep` real seconds.

@@ -1,12 +1,10 @@
 #pragma once
-// Text forms of numbers and dates as the game shows and stores them: composite formats such as
-// "{0:00} : {1:00}", number formats ("N0", "F2", "0.0", "#,##0" …), the default text of a float
-// ("0.1", "1E-05"), and dates with a lenient parse. The rules follow the usual .NET conventions with
-// invariant/en-US symbols (',' groups thousands, '.' separates decimals).
+// Text forms of numbers as the game shows and stores them: composite formats such as "{0:00} : {1:00}",
+// number formats ("N0", "F2", "0.0", "#,##0" …) and the default text of a float ("0.1", "1E-05"). The
+// rules follow the usual .NET conventions with invariant/en-US symbols (',' groups thousands, '.'
+// separates decimals). Dates have their own text forms (engine/DateTime.h).
 #include <array>
-#include <compare>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,97 +70,5 @@ std::string ToText(int64_t value);
 std::string ToText(bool value);
 /// A value in a number format; the value's default text when the format does not apply.
 std::string ToText(const FormatArg& value, std::string_view format);
-
-/// A length of time in 100-nanosecond ticks.
-struct TimeSpan {
-  int64_t ticks = 0;
-
-  static constexpr int64_t TicksPerSecond = 10'000'000;
-  static constexpr int64_t TicksPerMinute = TicksPerSecond * 60;
-  static constexpr int64_t TicksPerHour = TicksPerMinute * 60;
-  static constexpr int64_t TicksPerDay = TicksPerHour * 24;
-
-  static TimeSpan FromSeconds(double seconds);
-  static TimeSpan FromHours(double hours) { return FromSeconds(hours * 3600.0); }
-  static TimeSpan FromDays(double days) { return FromSeconds(days * 86400.0); }
-
-  double TotalSeconds() const { return static_cast<double>(ticks) / TicksPerSecond; }
-  double TotalMinutes() const { return static_cast<double>(ticks) / TicksPerMinute; }
-  double TotalHours() const { return static_cast<double>(ticks) / TicksPerHour; }
-  double TotalDays() const { return static_cast<double>(ticks) / TicksPerDay; }
-  /// Whole days, rounded toward zero.
-  int Days() const { return static_cast<int>(ticks / TicksPerDay); }
-  /// Hours, minutes and seconds parts (0-23, 0-59, 0-59; negative for negative spans).
-  int Hours() const { return static_cast<int>(ticks / TicksPerHour % 24); }
-  int Minutes() const { return static_cast<int>(ticks / TicksPerMinute % 60); }
-  int Seconds() const { return static_cast<int>(ticks / TicksPerSecond % 60); }
-
-  auto operator<=>(const TimeSpan&) const = default;
-};
-
-constexpr TimeSpan operator+(TimeSpan a, TimeSpan b) { return {a.ticks + b.ticks}; }
-constexpr TimeSpan operator-(TimeSpan a, TimeSpan b) { return {a.ticks - b.ticks}; }
-constexpr TimeSpan operator-(TimeSpan a) { return {-a.ticks}; }
-
-/// A calendar date and time of day (proleptic Gregorian, no time zone) in 100-nanosecond ticks since
-/// 0001-01-01 00:00:00. Valid years are 1 to 9999; arithmetic clamps to that range.
-struct DateTime {
-  int64_t ticks = 0;
-
-  static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
-
-  constexpr DateTime() = default;
-  explicit constexpr DateTime(int64_t t) : ticks(t) {}
-  /// Same as FromParts.
-  DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-
-  /// Date and time from its parts; a field beyond its range rolls over into the next (minute 60 is
-  /// the next hour, month 13 the next year).
-  static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-  /// True when the parts name a real date and time (1-9999, 1-12, 1-days of month, 0-23, 0-59, 0-59).
-  static bool IsValid(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-  static int DaysInMonth(int year, int month);
-  static bool IsLeapYear(int year);
-
-  int Year() const;
-  int Month() const;
-  int Day() const;
-  int Hour() const { return static_cast<int>(ticks / TimeSpan::TicksPerHour % 24); }
-  int Minute() const { return static_cast<int>(ticks / TimeSpan::TicksPerMinute % 60); }
-  int Second() const { return static_cast<int>(ticks / TimeSpan::TicksPerSecond % 60); }
-  /// 0 = Sunday … 6 = Saturday.
-  int DayOfWeek() const;
-  /// Midnight of the same day.
-  DateTime Date() const { return DateTime(ticks - ticks % TimeSpan::TicksPerDay); }
-
-  DateTime AddTicks(int64_t delta) const;
-  DateTime AddSeconds(double seconds) const;
-  DateTime AddMinutes(double minutes) const { return AddSeconds(minutes * 60.0); }
-  DateTime AddHours(double hours) const { return AddSeconds(hours * 3600.0); }
-  DateTime AddDays(double days) const { return AddSeconds(days * 86400.0); }
-
-  /// "yyyy-MM-dd HH:mm:ss".
-  std::string ToString() const;
-  /// Lenient read of "yyyy-MM-dd[ HH:mm[:ss[.fffffff]]]" (also with 'T'), "M/d/yyyy[ h:mm[:ss] AM|PM]"
-  /// and "M/d/yyyy H:mm[:ss]", with spaces around; nullopt for anything else or out-of-range fields.
-  static std::optional<DateTime> TryParse(std::string_view text);
-
-  /// The current local date and time from the clock source (the system wall clock unless replaced).
-  static DateTime Now();
-  /// Now().ticks.
-  static int64_t TicksNow() { return Now().ticks; }
-  /// Replaces the clock source (tests, deterministic runs); an empty function restores the wall clock.
-  static void SetNowSource(std::function<DateTime()> source);
-  /// Restores the system wall clock.
-  static void ResetNowSource();
-  /// The system wall clock in local time, whatever the source is.
-  static DateTime WallClockNow();
-
-  auto operator<=>(const DateTime&) const = default;
-};
-
-inline TimeSpan operator-(DateTime a, DateTime b) { return {a.ticks - b.ticks}; }
-inline DateTime operator+(DateTime a, TimeSpan b) { return a.AddTicks(b.ticks); }
-inline DateTime operator-(DateTime a, TimeSpan b) { return a.AddTicks(-b.ticks); }
 
 }  // namespace engine

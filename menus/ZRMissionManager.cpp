@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Text.h"
 #include "engine/ui/Label.h"
 #include "menus/ZRMissionUIItem.h"
 #include "services/EventAnalyticsScript.h"
@@ -112,11 +114,11 @@ int ZRMissionManager::LatDailyMissionTime() {
     SetLastMisisonChangeTime();
   }
   ShowRemainingTime();
-  return (engine::DateTime::Now() - lastMissionSaveTime).Days();
+  return (engine::Time::Now() - lastMissionSaveTime).Days();
 }
 
 void ZRMissionManager::ShowRemainingTime() {
-  const engine::TimeSpan left = lastMissionSaveTime + missionDuration - engine::DateTime::Now();
+  const engine::TimeSpan left = lastMissionSaveTime + missionDuration - engine::Time::Now();
   if (left.ticks > 0) {
     const std::string text = engine::Format("{0}h {1}m", left.Hours(), left.Minutes());
     if (dailMissiontime) dailMissiontime->text = text;
@@ -137,14 +139,14 @@ void ZRMissionManager::ResetDailyMissionList(const std::vector<ZRMission>& list)
 }
 
 void ZRMissionManager::SetLastMisisonChangeTime() {
-  lastMissionSaveTime = engine::DateTime::Now();
+  lastMissionSaveTime = engine::Time::Now();
   Store().SetString(MissionTime, lastMissionSaveTime.ToString());
   // Flushed with the set id: a restart that found the new set but the old date would rotate again.
   Store().Save();
 }
 
 void ZRMissionManager::SetDayTest() {
-  Store().SetString(MissionTime, (engine::DateTime::Now() - engine::TimeSpan::FromDays(1)).ToString());
+  Store().SetString(MissionTime, (engine::Time::Now() - engine::TimeSpan::FromDays(1)).ToString());
 }
 
 int ZRMissionManager::CheckMission(const std::vector<ZRMission>& list) {

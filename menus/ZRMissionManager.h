@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/DateTime.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
 #include "engine/ui/Sprite.h"
 #include "menus/ZRMission.h"
 

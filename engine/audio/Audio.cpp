@@ -24,18 +24,30 @@ std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, float lengthS
 // ---- AudioSystem ----
 
 double AudioSystem::Now() const {
-  double t = paused ? pausedAt_ : host_.clock().time;
+  double t = paused ? pausedAt_ : host_.clock().unscaledTime;
   return t - pausedTotal_;
 }
 
 void AudioSystem::SetPaused(bool value) {
   if (value == paused) return;
   if (value) {
-    pausedAt_ = host_.clock().time;
+    pausedAt_ = host_.clock().unscaledTime;
   } else {
-    pausedTotal_ += host_.clock().time - pausedAt_;
+    pausedTotal_ += host_.clock().unscaledTime - pausedAt_;
   }
   paused = value;
+}
+
+void AudioSystem::RemoveWhenDone(AudioSource& source) { temporary_.emplace_back(&source); }
+
+void AudioSystem::PreFrame() {
+  std::erase_if(temporary_, [this](const Ref<AudioSource>& ref) {
+    AudioSource* source = ref.Get();
+    if (!source) return true;
+    if (source->isPlaying()) return false;
+    host_.Destroy(&source->node());
+    return true;
+  });
 }
 
 void AudioSystem::Record(AudioPlay play) {
@@ -186,10 +198,10 @@ AudioSource* AudioSource::PlayClipAtPoint(const AudioClipRef& clip, const Vec3& 
   source->volume = volume;
   source->spatialBlend = 1;
   source->playing_ = true;
-  source->anchorTime_ = Engine::Current().System<AudioSystem>().Now();
+  AudioSystem& sound = host.System<AudioSystem>();
+  source->anchorTime_ = sound.Now();
   source->Start(clip, 1, true);
-  // The node lives as long as the clip, in game time (the listener's pause is not counted).
-  host.Destroy(node, std::max(clip->length, 0.0f));
+  sound.RemoveWhenDone(*source);
   return source;
 }
 

@@ -2,8 +2,10 @@
 // Audio without output: clips know their length, sources know what they play and for how long, and the
 // host keeps a record of every play so tests and logs can see what would have been heard.
 //
-// A source's play head runs in game time at |pitch| clip seconds per second; a clip that does not loop
-// stops being "playing" once its end is reached. The listener's pause freezes every play head.
+// A source's play head runs in real (unscaled) time at |pitch| clip seconds per second, so a clip ends
+// whatever the time scale is, as sound does on a device; a clip that does not loop stops being
+// "playing" once its end is reached. The listener's pause freezes every play head. The time scale does
+// not change a pitch: a component that wants its sound to follow slow motion sets the pitch itself.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -37,7 +39,10 @@ struct AudioPlay {
   bool muted = false;        ///< the source was muted, or the master volume was 0
 };
 
-/// Host service behind the listener: master volume, pause, and the record of plays.
+class AudioSource;
+
+/// Host service behind the listener: master volume, pause, the record of plays, and the temporary
+/// nodes of sounds played at a point.
 class AudioSystem : public EngineSystem {
  public:
   explicit AudioSystem(Engine& host) : host_(host) {}
@@ -45,10 +50,14 @@ class AudioSystem : public EngineSystem {
   float masterVolume = 1;  ///< 0..1
   bool paused = false;
 
-  /// Seconds of audio time: game time that does not run while the listener is paused.
+  /// Seconds of audio time: real time that does not run while the listener is paused.
   double Now() const;
   void SetPaused(bool value);
   void Record(AudioPlay play);
+  /// Destroys the source's node once it has stopped playing.
+  void RemoveWhenDone(AudioSource& source);
+  /// Removes the nodes of sounds that have ended.
+  void PreFrame() override;
 
   /// Every play since the host started.
   int64_t playCount() const { return playCount_; }
@@ -64,6 +73,7 @@ class AudioSystem : public EngineSystem {
   double pausedTotal_ = 0;
   int64_t playCount_ = 0;
   std::deque<AudioPlay> recent_;
+  std::vector<Ref<AudioSource>> temporary_;
 };
 
 /// Plays clips on a node. Nothing is heard; the source's state and play record are what count.
@@ -88,7 +98,7 @@ class AudioSource : public Component {
 
   /// Starts `clip` from the beginning (replacing what the main voice played).
   void Play();
-  /// Starts `clip` after `seconds` of game time.
+  /// Starts `clip` after `seconds` of audio time (real time, held by the listener's pause).
   void PlayDelayed(float seconds);
   /// Plays `oneShotClip` once on top of whatever plays; `volumeScale` multiplies the volume.
   void PlayOneShot(const AudioClipRef& oneShotClip, float volumeScale = 1);
@@ -109,7 +119,8 @@ class AudioSource : public Component {
   /// The clip of the most recent start (main voice or one-shot).
   const AudioClipRef& lastClip() const { return lastClip_; }
 
-  /// Plays `clip` once at a world position from a temporary node ("One shot audio") that removes itself.
+  /// Plays `clip` once at a world position from a temporary node ("One shot audio") that is removed
+  /// once the sound has ended.
   static AudioSource* PlayClipAtPoint(const AudioClipRef& clip, const Vec3& position, float volume = 1);
 
   void OnEnable() override;

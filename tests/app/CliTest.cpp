@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "core/PlayerDataSerializeable.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Storage.h"
 #include "support/TempFolder.h"
 
@@ -48,6 +49,11 @@ TEST(Command, BadFlagsGetOneLineAndExitCodeTwo) {
       {"play --bogus", "unknown option"},
       {"fly", "unknown command"},
       {"play --input /nonexistent/script.txt", "cannot read input script"},
+      {"play --date", "--date needs a value"},
+      {"play --date 12/27/2026", "--date needs a date like 2026-12-27T09:30:00, got '12/27/2026'"},
+      {"play --date 2026-02-30", "--date"},
+      {"play --date 2026-12-27T24:00:00", "--date"},
+      {"play --date 2026-12-27T09:30:00x", "--date"},
   };
   for (const auto& c : cases) {
     RunResult r = Ombrelux(c.args);
@@ -125,6 +131,22 @@ TEST(Command, AFreshDataFolderGetsTheDefaultRecordAndTheNextRunLoadsIt) {
   EXPECT_NE(second.output.find("Loading City for campaign level 25"), std::string::npos) << second.output;
   ASSERT_EQ(engine::Storage::ReadAll(save, bytes), std::nullopt);
   EXPECT_EQ(PlayerDataSerializeable::Deserialize(bytes)->PlayerGold, 4242) << "the saved record was kept";
+}
+
+TEST(Command, APinnedDateReachesTheGameAndReplaysExactly) {
+  std::string missionTimes[2];
+  for (std::string& missionTime : missionTimes) {
+    testing_support::TempFolder folder;
+    RunResult run = Ombrelux("play --levels 1 --date 2026-12-27T09:30:00 --data-dir " + folder.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The menu between the levels stored the time of its first missions check.
+    engine::Storage::SetDataFolder(folder.Path());
+    missionTime = engine::KeyValueStore::Instance().GetString("Mission_time");
+    engine::KeyValueStore::CloseInstance();
+    engine::Storage::SetDataFolder("");
+  }
+  EXPECT_EQ(missionTimes[0].rfind("2026-12-27 09:3", 0), 0u) << missionTimes[0];
+  EXPECT_EQ(missionTimes[0], missionTimes[1]);
 }
 
 TEST(Command, AnInputScriptIsCheckedWholeBeforeTheRunAndThenPlayed) {

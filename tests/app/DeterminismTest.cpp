@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "app/PlaySession.h"
 #include "content/Content.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "engine/DateTime.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -42,8 +45,16 @@ void AddTree(Hash& h, const Node& node) {
   for (size_t i = 0; i < node.childCount(); ++i) AddTree(h, *node.child(i));
 }
 
+// The result of the fixed run below. A change that alters what the game does (rules, content, physics,
+// random draws, frame order) changes it: such a change puts the new value here and says so in its
+// commit message.
+constexpr uint64_t kPinnedHash = 0xc12f3c49d1c31701ull;
+
+const DateTime kStartDate(2026, 12, 27, 9, 30, 0);
+
 // Plays the game from the start-up with the autoplayer for `seconds` of simulated time in a fresh data
-// folder, and hashes every node transform of the loaded scenes and the live record's bytes.
+// folder from a fixed date, and hashes every node transform of the loaded scenes, the live record's
+// bytes and the save file.
 uint64_t PlayAndHash(uint64_t seed, double seconds) {
   testing_support::TempFolder folder;
   Storage::SetDataFolder(folder.Path());
@@ -53,6 +64,7 @@ uint64_t PlayAndHash(uint64_t seed, double seconds) {
   {
     EngineSettings settings;
     settings.seed = seed;
+    settings.startDate = kStartDate;
     Engine host(settings);
     content::RegisterContent();
     host.LoadScene(0);
@@ -69,6 +81,8 @@ uint64_t PlayAndHash(uint64_t seed, double seconds) {
       const std::vector<uint8_t> bytes = holder->playerData.Serialize();
       h.Add(bytes.data(), bytes.size());
     }
+    std::vector<uint8_t> saved;
+    if (!Storage::ReadAll(PlayerDataController::SaveFilePath(), saved)) h.Add(saved.data(), saved.size());
   }
   KeyValueStore::CloseInstance();
   Storage::SetDataFolder("");
@@ -82,6 +96,18 @@ TEST(Determinism, TheSameSeedAndInputGiveTheSameNodesAndRecordAfterTheSameFrames
   const uint64_t second = PlayAndHash(7, 20);
   EXPECT_EQ(first, second);
   EXPECT_NE(first, PlayAndHash(7, 5)) << "the hash sees the game move on (still in the start-up at 5 s)";
+}
+
+TEST(Determinism, AFixedSeedDateAndInputGiveThePinnedResult) {
+  LogCapture quiet;
+  // Past the first level's end and the menu, into the second level.
+  const uint64_t hash = PlayAndHash(7, 30);
+  char line[96];
+  std::snprintf(line, sizeof line, "constexpr uint64_t kPinnedHash = 0x%016llxull;",
+                static_cast<unsigned long long>(hash));
+  EXPECT_EQ(hash, kPinnedHash) << "The game's results changed. If the change means to alter them, pin the new "
+                                  "result in tests/app/DeterminismTest.cpp:\n  "
+                               << line << "\nand say so in the commit message.";
 }
 
 }  // namespace

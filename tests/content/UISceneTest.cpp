@@ -7,7 +7,7 @@
 #include "engine/Device.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Storage.h"
-#include "engine/Text.h"
+#include "engine/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Ui.h"
@@ -30,10 +30,9 @@ class MenuScene : public testing_support::ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    DateTime::SetNowSource([this] { return now_; });
+    host().clock().PinDate(now_);
   }
   void TearDown() override {
-    DateTime::ResetNowSource();
     ContentTest::TearDown();
   }
   std::string Text(const char* path) { return Ui::FindByPath(path)->GetComponent<Label>()->text; }
@@ -114,7 +113,7 @@ TEST_F(MenuScene, MissionsPanelListsTheFirstDailySetAndPaysAReachedGoalOnce) {
   host().LoadSceneNow("UIScene");
   Frames(1);
   for (int i = 0; i < 10; ++i) ZRMissionManager::SaveMissionData(MISSIONS::HUNT_ANIMALS);
-  now_ = now_.AddSeconds(30);
+  host().clock().PinDate(now_.AddSeconds(30));
   ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/MissionsButton"), ClickResult::Clicked);
   Frames(2);
   Node* daily = Ui::FindByPath("Canvas/Menus/MainMenu/MissionsPanel/DailyList");

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/Text.h"
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/DateTime.h"
+#include "engine/Engine.h"
 
 using namespace engine;
 
@@ -86,16 +94,88 @@ TEST(Dates, RoundTripThroughText) {
   }
 }
 
-TEST(Dates, NowComesFromAReplaceableSource) {
-  DateTime fixed(2030, 6, 1, 8, 0, 0);
-  DateTime::SetNowSource([&fixed] { return fixed; });
-  EXPECT_EQ(DateTime::Now(), fixed);
-  fixed = fixed.AddDays(2);
-  EXPECT_EQ(DateTime::TicksNow(), fixed.ticks);
-  DateTime::ResetNowSource();
-  DateTime wall = DateTime::Now();
-  EXPECT_GE(wall.Year(), 2020);
-  EXPECT_LE(wall.Year(), 9999);
-  DateTime::SetNowSource(nullptr);  // empty restores the wall clock too
-  EXPECT_GE(DateTime::Now(), wall);
+TEST(Dates, CalendarRulesOfMonthsAndLeapYears) {
+  struct Case { int year, month, days; };
+  const Case cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2023, 4, 30},
+                        {2023, 12, 31}, {2023, 0, 0},  {2023, 13, 0}, {-4, 2, 29}, {40000, 2, 29}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateTime::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+    if (c.month == 2) {
+      EXPECT_EQ(DateTime::IsLeapYear(c.year), c.days == 29) << c.year;
+    }
+  }
+  EXPECT_TRUE(DateTime::IsValid(2024, 2, 29, 23, 59, 59));
+  EXPECT_FALSE(DateTime::IsValid(2023, 2, 29));
+  EXPECT_FALSE(DateTime::IsValid(2024, 1, 300));
+  // Far years still count exactly: 40 000 years are a whole number of 400-year cycles.
+  EXPECT_EQ(DateTime::FromParts(-39999, 1, 14609701).ticks, 0);
+  EXPECT_EQ(DateTime::FromParts(1, 1, 3652059).ToString(), "9999-12-31 00:00:00");
+}
+
+TEST(Dates, WallClockIsLocalTime) {
+  // A zone given in POSIX form (5:30 ahead of UTC) needs no zone database.
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  setenv("TZ", "XYZ-05:30", 1);
+  tzset();
+  const std::time_t before = std::time(nullptr);
+  const DateTime wall = DateTime::WallClockNow();
+  std::tm local{};
+  localtime_r(&before, &local);
+  if (saved) {
+    setenv("TZ", previous.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_EQ(local.tm_gmtoff, 5 * 3600 + 30 * 60);
+  const DateTime expected(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
+  EXPECT_GE((wall - expected).TotalSeconds(), 0.0);
+  EXPECT_LT((wall - expected).TotalSeconds(), 2.0);
+}
+
+TEST(HostDate, APinnedDateAdvancesWithRealTimeWhateverTheTimeScale) {
+  EngineSettings settings;
+  settings.startDate = DateTime(2026, 12, 27, 9, 30, 0);
+  Engine host(settings);
+  EXPECT_TRUE(host.clock().datePinned());
+  EXPECT_EQ(Time::Now(), DateTime(2026, 12, 27, 9, 30, 0));
+  Time::SetTimeScale(0);
+  host.RunFrames(600);
+  EXPECT_EQ(Time::Now(), settings.startDate->AddSeconds(host.clock().unscaledTime));
+  EXPECT_NEAR((Time::Now() - *settings.startDate).TotalSeconds(), 10.0, 1e-6) << "600 frames of 1/60 s";
+
+  // Pinned again mid-run: the new date holds at this instant, then moves on from it.
+  host.clock().PinDate(DateTime(2027, 1, 1));
+  EXPECT_EQ(Time::Now(), DateTime(2027, 1, 1));
+  host.RunFrames(60);
+  EXPECT_EQ(Time::Now().ToString(), "2027-01-01 00:00:01");
+
+  host.clock().UnpinDate();
+  EXPECT_FALSE(host.clock().datePinned());
+  EXPECT_LT(std::abs((Time::Now() - DateTime::WallClockNow()).TotalSeconds()), 2.0) << "back on the wall clock";
+}
+
+TEST(HostDate, TwoRunsPinnedToOneDateReadTheSameDatesFrameByFrame) {
+  std::vector<int64_t> reads[2];
+  for (auto& run : reads) {
+    EngineSettings settings;
+    settings.startDate = DateTime(2024, 3, 1, 23, 59, 59);
+    Engine host(settings);
+    for (int frame = 0; frame < 120; ++frame) {
+      host.Step();
+      run.push_back(Time::Now().ticks);
+    }
+  }
+  EXPECT_EQ(reads[0], reads[1]);
+  EXPECT_EQ(DateTime(reads[0].back()).ToString(), "2024-03-02 00:00:01");
+}
+
+TEST(HostDate, WithoutAHostOrAPinTheDateIsTheWallClock) {
+  EXPECT_EQ(Engine::TryCurrent(), nullptr);
+  EXPECT_LT(std::abs((Time::Now() - DateTime::WallClockNow()).TotalSeconds()), 2.0);
+  Engine host;
+  EXPECT_FALSE(host.clock().datePinned());
+  EXPECT_LT(std::abs((Time::Now() - DateTime::WallClockNow()).TotalSeconds()), 2.0);
 }

@@ -15,7 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "engine/Text.h"
+#include "engine/DateTime.h"
 #include "menus/MainMenuManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -29,7 +29,7 @@ class MenuTest : public EngineTest {
     engine::Device::Reset();
     engine::Storage::SetDataFolder(folder_.Path());
     engine::KeyValueStore::CloseInstance();
-    engine::DateTime::SetNowSource([this] { return now_; });
+    SetNow(now_);
     engine::Random::Seed(7);
     // The scenes the play paths load; each build is counted.
     Loads().clear();
@@ -39,7 +39,6 @@ class MenuTest : public EngineTest {
     }
   }
   ~MenuTest() override {
-    engine::DateTime::ResetNowSource();
     engine::KeyValueStore::CloseInstance();
     engine::Storage::SetDataFolder("");
     engine::Device::Reset();
@@ -47,6 +46,11 @@ class MenuTest : public EngineTest {
   }
 
   engine::KeyValueStore& store() { return engine::KeyValueStore::Instance(); }
+  /// Pins the host's date: it reads `date` now and moves on with the frames.
+  void SetNow(engine::DateTime date) {
+    now_ = date;
+    host().clock().PinDate(date);
+  }
 
   /// The player-data holder (it loads, or makes and saves, the record as it is created).
   PlayerDataController& MakeHolder() {

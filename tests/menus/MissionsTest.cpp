@@ -98,13 +98,13 @@ TEST_F(Missions, TheDailySetRotatesAfterAFullDayAndStartsItsGoalsAgain) {
   store().SetInt("MissionCountHUNT_HEARTS", 2);
   store().SetInt("MissionCountHIT_BRAINS", 3);
 
-  now_ = start_ + TimeSpan::FromHours(23) + TimeSpan::FromSeconds(59 * 60);
+  SetNow(start_ + TimeSpan::FromHours(23) + TimeSpan::FromSeconds(59 * 60));
   panel.CheckNoMissionComplete();
   EXPECT_EQ(panel.currentMissionId, 0);
   EXPECT_EQ(panel.dailMissiontime->text, "0h 1m");
   EXPECT_EQ(Count("THROW_ARROWS"), 4);
 
-  now_ = start_ + TimeSpan::FromHours(24);
+  SetNow(start_ + TimeSpan::FromHours(24));
   panel.CheckNoMissionComplete();
   EXPECT_EQ(panel.currentMissionId, 1);
   EXPECT_EQ(store().GetInt("MissionId"), 1);
@@ -123,7 +123,7 @@ TEST_F(Missions, TheDailySetRotatesAfterAFullDayAndStartsItsGoalsAgain) {
   engine_.reset();
   engine::KeyValueStore::CloseInstance();
   engine_ = std::make_unique<engine::Engine>();
-  now_ = start_ + TimeSpan::FromHours(30);
+  SetNow(start_ + TimeSpan::FromHours(30));
   Make("EventAnalytics")->AddComponent<EventAnalyticsScript>();
   MakeHolder();
   ZRMissionManager& again = MakePanel();
@@ -134,7 +134,7 @@ TEST_F(Missions, TheDailySetRotatesAfterAFullDayAndStartsItsGoalsAgain) {
   // Three more days of rotations go round the three sets.
   const int expected[] = {2, 0, 1};
   for (int day = 0; day < 3; ++day) {
-    now_ = now_ + TimeSpan::FromHours(24);
+    SetNow(now_ + TimeSpan::FromHours(24));
     again.CheckNoMissionComplete();
     EXPECT_EQ(again.currentMissionId, expected[day]);
   }
@@ -146,7 +146,7 @@ TEST_F(Missions, AnUnreadableDateCountsAsNowAndIsWrittenBackSoTheSetStillRotates
   ZRMissionManager& panel = MakePanel();
   EXPECT_EQ(panel.currentMissionId, 0);
   EXPECT_EQ(store().GetString("Mission_time"), start_.ToString());
-  now_ = start_ + TimeSpan::FromHours(24);
+  SetNow(start_ + TimeSpan::FromHours(24));
   panel.CheckNoMissionComplete();
   EXPECT_EQ(panel.currentMissionId, 1);
 }

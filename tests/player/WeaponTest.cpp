@@ -290,6 +290,19 @@ TEST_F(WeaponRig, FireSoundsReuseIdleSourcesAndAddOneOnlyWhenAllArePlaying) {
   EXPECT_EQ(Plays(host(), gun.bulletFireClip), 2 * (50 - gun.currentBullets)) << "pooled and one-shot, per ray";
 }
 
+TEST_F(WeaponRig, InSlowMotionFireSoundsStillEndInRealTimeSoTheirSourcesAreReused) {
+  ZRWeapon& gun = Use(kMachineGun);
+  enemy_->currentHealth = 1e9f;
+  TouchInput::SetButtonDown("Zoom");
+  ASSERT_TRUE(RunUntil([&] { return gun.currentBullets < 50; }, 3));
+  // A burst every ~0.117 s of game time is one every ~2.3 real seconds at 0.05; a 0.5 s clip is long over.
+  Time::SetTimeScale(0.05f);
+  const int before = gun.currentBullets;
+  Seconds(12);
+  EXPECT_LE(gun.currentBullets, before - 4) << "the gun kept firing";
+  EXPECT_EQ(gun.audioPool.size(), 1u);
+}
+
 TEST_F(WeaponRig, TheControllerStartsOnWeaponTwoWithARecordAndOnTheMachineGunInAMachineGunLevel) {
   EXPECT_EQ(controller_->currentWeaponIndex, kRifle);
   EXPECT_EQ(controller_->currentWeapon.Get(), &Weapon(kRifle));

@@ -24,25 +24,33 @@ class AudioTest : public testing_support::EngineTest {
 
 struct PlayingCase {
   float pitch;
-  double checkAt;  // seconds after Play
+  double checkAt;  // real seconds after Play
   bool playing;
+  float timeScale = 1;
 };
 
 class IsPlayingFollowsLengthAndPitch : public AudioTest, public ::testing::WithParamInterface<PlayingCase> {};
 
 TEST_P(IsPlayingFollowsLengthAndPitch, ForAOneSecondClip) {
   const PlayingCase& c = GetParam();
+  engine::Time::SetTimeScale(c.timeScale);
   AudioSource* source = MakeSource(1.0f, c.pitch);
   source->Play();
   EXPECT_TRUE(source->isPlaying());
   Seconds(c.checkAt);
-  EXPECT_EQ(source->isPlaying(), c.playing) << "pitch " << c.pitch << " at " << c.checkAt << " s";
+  EXPECT_EQ(source->isPlaying(), c.playing)
+      << "pitch " << c.pitch << " at " << c.checkAt << " s, time scale " << c.timeScale;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IsPlayingFollowsLengthAndPitch,
                          ::testing::Values(PlayingCase{1, 0.9, true}, PlayingCase{1, 1.05, false},
                                            PlayingCase{2, 0.45, true}, PlayingCase{2, 0.55, false},
-                                           PlayingCase{-2, 0.55, false}, PlayingCase{0.5, 1.9, true}));
+                                           PlayingCase{-2, 0.55, false}, PlayingCase{0.5, 1.9, true},
+                                           // Sound runs in real time: a stopped or slowed game does not
+                                           // hold a clip; a pitch lowered to follow slow motion does.
+                                           PlayingCase{1, 0.9, true, 0}, PlayingCase{1, 1.05, false, 0},
+                                           PlayingCase{1, 1.05, false, 0.05f}, PlayingCase{0.5, 1.9, true, 0.2f},
+                                           PlayingCase{0.5, 2.05, false, 0.2f}));
 
 TEST_F(AudioTest, ALoopingClipKeepsPlayingAndItsTimeWraps) {
   AudioSource* source = MakeSource(1.0f, 1, true);
@@ -102,6 +110,25 @@ TEST_F(AudioTest, ListenerPauseFreezesPlayHeadsAndMasterVolumeMarksPlaysMuted) {
   EXPECT_TRUE(host().System<AudioSystem>().recentPlays().back().muted);
   AudioListener::SetVolume(3);
   EXPECT_EQ(AudioListener::Volume(), 1) << "clamped";
+}
+
+TEST_F(AudioTest, DelaysAndClipAtPointNodesCountRealTimeAndHoldDuringTheListenerPause) {
+  engine::Time::SetTimeScale(0);
+  AudioSource* delayed = MakeSource(1.0f);
+  delayed->PlayDelayed(0.5f);
+  Seconds(0.4);
+  EXPECT_FLOAT_EQ(delayed->time(), 0) << "not started yet";
+  Seconds(0.3);
+  EXPECT_NEAR(delayed->time(), 0.2f, 0.02f);
+
+  engine::Ref<engine::Node> step(&AudioSource::PlayClipAtPoint(AudioClip::Make("step", 0.5f), {}, 1)->node());
+  Seconds(0.3);
+  AudioListener::SetPaused(true);
+  Seconds(1);
+  EXPECT_TRUE(step) << "the pause holds its sound";
+  AudioListener::SetPaused(false);
+  Seconds(0.3);
+  EXPECT_FALSE(step) << "gone once its sound ended, at time scale 0 too";
 }
 
 TEST_F(AudioTest, ADisabledSourceStopsAndRefusesToPlay) {
