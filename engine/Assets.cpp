@@ -42,7 +42,18 @@ struct AssetLoader : EngineSystem {
     }
   }
 
+  void SceneUnloading(Scene& scene) override {
+    std::erase_if(pending, [&scene](const std::shared_ptr<AssetLoad>& load) {
+      if (load->scene_ != &scene) return false;
+      load->status_ = LoadStatus::Failed;
+      load->callbacks_.clear();
+      load->scene_ = nullptr;
+      return true;
+    });
+  }
+
   void Complete(AssetLoad& load) {
+    load.scene_ = nullptr;
     Node* parent = load.parent_.Get();
     Node* tmpl = nullptr;
     if (failing.count(load.key_)) {
@@ -100,6 +111,7 @@ std::shared_ptr<AssetLoad> Assets::LoadAsync(std::string_view key, Node* parent)
   load->key_ = std::string(key);
   load->parent_ = parent;
   load->hasParent_ = parent != nullptr;
+  load->scene_ = parent ? parent->scene() : &Engine::Current().ActiveScene();
   load->framesLeft_ = loader.DelayOf(key);
   loader.pending.push_back(load);
   return load;

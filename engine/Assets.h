@@ -6,6 +6,9 @@
 // Background copies by key: LoadAsync asks for a copy of a template; the copy is made at the start of
 // a later frame (before that frame's first-frame hooks), and the load's callbacks run right after it.
 // Tests set how many frames a key takes and make a key fail; both are settings of the current host.
+// A load belongs to the scene it was asked for in (its parent's scene when it has a parent): when that
+// scene is unloaded first, the load is dropped with it, reads as Failed and never calls back, as what
+// it would call back to went with the scene.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@
 namespace engine {
 
 class Node;
+class Scene;
 
 enum class LoadStatus { None, Succeeded, Failed };
 
@@ -40,6 +44,7 @@ class AssetLoad {
   std::string key_;
   Ref<Node> parent_;
   bool hasParent_ = false;
+  Scene* scene_ = nullptr;  // the scene the load belongs to, while it runs
   LoadStatus status_ = LoadStatus::None;
   bool released_ = false;
   int framesLeft_ = 1;

@@ -9,7 +9,10 @@ namespace engine {
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() {
-  if (host_) host_->ForgetHooks(*this);  // never leave a dangling entry in a hook list
+  if (!host_) return;
+  host_->ForgetHooks(*this);  // never leave a dangling entry in a hook list
+  // However it goes, none of its routines may resume into it.
+  if (routineCount_ > 0) host_->StopRoutines(*this, {}, true);
 }
 
 Transform& Component::transform() const { return node_->transform; }

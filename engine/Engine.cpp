@@ -39,7 +39,9 @@ double WallSeconds() {
 
 Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current) {
   current = this;
+  // A host starts from its seed alone: draws queued for an earlier host are not its own.
   Random::Seed(settings_.seed);
+  Random::ClearInjected();
   if (settings_.startDate) clock_.PinDate(*settings_.startDate);
   persistent_ = std::make_unique<Scene>(*this, "Persistent", -1, true);
   assets_ = std::make_unique<Scene>(*this, "Assets", -1, false);
@@ -171,10 +173,11 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 
 template <typename F>
 void Engine::Guard(Component& c, const char* hook, F&& f) {
+  const std::string_view type = c.TypeName();  // the hook may destroy the component
   try {
     f();
   } catch (...) {
-    ReportException(std::current_exception(), Concat(c.TypeName(), ".", hook));
+    ReportException(std::current_exception(), Concat(type, ".", hook));
   }
 }
 
@@ -350,62 +353,67 @@ Node* Engine::CreateNode(std::string name, Node* parent) {
 }
 
 Node* Engine::Instantiate(const Node& original, Node* parent) {
-  CloneContext ctx;
-  // Reserve the copies' ids first, so every handle inside the tree can be remapped while copying.
-  std::vector<const Node*> stack{&original};
-  std::vector<ObjectId> reserved;
-  while (!stack.empty()) {
-    const Node* n = stack.back();
-    stack.pop_back();
-    ObjectId id = ObjectTable::Reserve();
-    ctx.Map(n->id(), id);
-    reserved.push_back(id);
-    for (const auto& c : n->components_) {
-      ObjectId cid = ObjectTable::Reserve();
-      ctx.Map(c->id(), cid);
-      reserved.push_back(cid);
-    }
-    for (const auto& ch : n->children_) stack.push_back(ch.get());
-  }
-
   Scene& scene = parent ? *parent->scene_ : *active_;
-  ++deferWake_;
-  struct Copier {
-    Engine& engine;
-    CloneContext& ctx;
-    Scene& scene;
-    Node* Copy(const Node& from, Node* into) {
-      auto owned = std::unique_ptr<Node>(new Node(from.name, ctx.Remap(from.id())));
-      Node* n = owned.get();
-      n->tag = from.tag;
-      n->layer = from.layer;
-      n->activeSelf_ = from.activeSelf_;
-      n->transform.localPosition = from.transform.localPosition;
-      n->transform.localRotation = from.transform.localRotation;
-      n->transform.localScale = from.transform.localScale;
-      n->scene_ = &scene;
-      n->parent_ = into;
-      (into ? into->children_ : scene.roots_).push_back(std::move(owned));
-      for (const auto& c : from.components_) {
-        if (c->destroying_) continue;
-        n->Attach(c->Clone());
-      }
-      for (const auto& ch : from.children_) Copy(*ch, n);
-      return n;
-    }
-  } copier{*this, ctx, scene};
   Node* copy = nullptr;
-  try {
-    copy = copier.Copy(original, parent);
-    copy->name = original.name + " (copy)";
-  } catch (...) {
-    ReportException(std::current_exception(), Concat("copying ", original.name));
+  std::exception_ptr failure;
+  ++deferWake_;
+  {
+    // Handles are remapped while the tree is copied and no longer: the copy wakes after this block,
+    // so a handle its OnCreate or OnEnable makes to the template (or anything else) stays as made.
+    CloneContext ctx;
+    // Reserve the copies' ids first, so every handle inside the tree can be remapped while copying.
+    std::vector<const Node*> stack{&original};
+    std::vector<ObjectId> reserved;
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      ObjectId id = ObjectTable::Reserve();
+      ctx.Map(n->id(), id);
+      reserved.push_back(id);
+      for (const auto& c : n->components_) {
+        ObjectId cid = ObjectTable::Reserve();
+        ctx.Map(c->id(), cid);
+        reserved.push_back(cid);
+      }
+      for (const auto& ch : n->children_) stack.push_back(ch.get());
+    }
+
+    struct Copier {
+      CloneContext& ctx;
+      Scene& scene;
+      Node* Copy(const Node& from, Node* into) {
+        auto owned = std::unique_ptr<Node>(new Node(from.name, ctx.Remap(from.id())));
+        Node* n = owned.get();
+        n->tag = from.tag;
+        n->layer = from.layer;
+        n->activeSelf_ = from.activeSelf_;
+        n->transform.localPosition = from.transform.localPosition;
+        n->transform.localRotation = from.transform.localRotation;
+        n->transform.localScale = from.transform.localScale;
+        n->scene_ = &scene;
+        n->parent_ = into;
+        (into ? into->children_ : scene.roots_).push_back(std::move(owned));
+        for (const auto& c : from.components_) {
+          if (c->destroying_) continue;
+          n->Attach(c->Clone());
+        }
+        for (const auto& ch : from.children_) Copy(*ch, n);
+        return n;
+      }
+    } copier{ctx, scene};
+    try {
+      copy = copier.Copy(original, parent);
+      copy->name = original.name + " (copy)";
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // Ids reserved for parts that were skipped are given back.
+    for (ObjectId id : reserved) {
+      if (!ObjectTable::Resolve(id)) ObjectTable::Release(id);
+    }
   }
   --deferWake_;
-  // Ids reserved for parts that were skipped are given back.
-  for (ObjectId id : reserved) {
-    if (!ObjectTable::Resolve(id)) ObjectTable::Release(id);
-  }
+  if (failure) ReportException(failure, Concat("copying ", original.name));
   if (deferWake_ == 0) WakeDeferred(deferred_);
   return copy;
 }
@@ -420,7 +428,12 @@ Node* Engine::Instantiate(const Node& original, const Vec3& position, const Quat
   return copy;
 }
 
-void Engine::WakeDeferred(std::vector<Ref<Component>>& components) {
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+  int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
+  return oa != ob ? oa < ob : a->serial_ < b->serial_;
+}
+
+std::vector<Ref<Component>> Engine::LiveInExecutionOrder(std::vector<Ref<Component>>& components) {
   std::vector<Ref<Component>> list = std::move(components);
   components.clear();
   std::vector<std::pair<const Component*, Ref<Component>>> alive;
@@ -428,11 +441,15 @@ void Engine::WakeDeferred(std::vector<Ref<Component>>& components) {
   for (auto& r : list) {
     if (Component* c = r.Get()) alive.emplace_back(c, r);
   }
-  std::stable_sort(alive.begin(), alive.end(), [](const auto& a, const auto& b) {
-    int oa = a.first->Type().executionOrder, ob = b.first->Type().executionOrder;
-    return oa != ob ? oa < ob : a.first->serial_ < b.first->serial_;
-  });
-  for (auto& [raw, ref] : alive) {
+  std::stable_sort(alive.begin(), alive.end(),
+                   [](const auto& a, const auto& b) { return RunsBefore(a.first, b.first); });
+  list.clear();
+  for (auto& entry : alive) list.push_back(entry.second);
+  return list;
+}
+
+void Engine::WakeDeferred(std::vector<Ref<Component>>& components) {
+  for (auto& ref : LiveInExecutionOrder(components)) {
     if (Component* c = ref.Get()) {
       c->deferred_ = false;
       Refresh(*c);
@@ -456,11 +473,14 @@ void Engine::ComponentAttached(Component& c) {
 // popup) sees a consistent state and no hook runs twice.
 void Engine::Refresh(Component& c) {
   if (c.deferred_) return;
-  Node& node = *c.node_;
-  auto active = [&] { return !c.destroying_ && node.activeInHierarchy(); };
+  // A hook may destroy the component (or its node); after each one it goes on only while it lives.
+  const ObjectId id = c.id();
+  auto gone = [&] { return ObjectTable::Resolve(id) != &c; };
+  auto active = [&] { return !c.destroying_ && c.node_->activeInHierarchy(); };
   if (active() && !c.created_) {
     c.created_ = true;
     Guard(c, "OnCreate", [&] { c.OnCreate(); });
+    if (gone()) return;
   }
   bool live = active() && c.enabled_ && c.created_;
   if (live && !c.live_) {
@@ -474,10 +494,12 @@ void Engine::Refresh(Component& c) {
       firstFramePending_.emplace_back(&c);
     }
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (gone()) return;
   } else if (!live && c.live_) {
     c.live_ = false;
     ForgetHooks(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    if (gone()) return;
   }
   if (c.routineCount_ > 0 && !active()) StopRoutines(c, {}, true);
 }
@@ -488,12 +510,12 @@ void Engine::CollectComponents(Node& node, std::vector<Ref<Component>>& out) {
 }
 
 void Engine::RefreshTree(Node& node) {
+  Ref<Node> keep(&node);  // taken first: the hooks may destroy the node
   std::vector<Ref<Component>> all;
   CollectComponents(node, all);
   for (auto& r : all) {
     if (Component* c = r.Get()) Refresh(*c);
   }
-  Ref<Node> keep(&node);
   if (keep) ForEachSystem([&](EngineSystem& s) {
       if (Node* n = keep.Get()) s.NodeActivationChanged(*n);
     });
@@ -527,10 +549,7 @@ void Engine::ForgetHooks(Component& c) {
 void Engine::SortHookList(HookList& list) {
   if (!list.dirty && list.holes == 0) return;
   auto& items = list.items;
-  auto before = [](const Component* a, const Component* b) {
-    int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
-    return oa != ob ? oa < ob : a->serial_ < b->serial_;
-  };
+  auto before = [](const Component* a, const Component* b) { return RunsBefore(a, b); };
   // Compact, keeping track of where the part that is already in order ends.
   size_t write = 0, sortedAfter = 0;
   for (size_t read = 0; read < items.size(); ++read) {
@@ -562,8 +581,8 @@ void Engine::RunFirstFrames() {
   // Components woken by another's first frame get theirs in the same pass (bounded, in case two keep
   // creating each other).
   for (int round = 0; round < 16 && !firstFramePending_.empty(); ++round) {
-    std::vector<Ref<Component>> batch = std::move(firstFramePending_);
-    firstFramePending_.clear();
+    // Each batch runs in execution order, as every other hook does, whatever order it woke in.
+    std::vector<Ref<Component>> batch = LiveInExecutionOrder(firstFramePending_);
     for (auto& r : batch) {
       Component* c = r.Get();
       if (!c) continue;
@@ -628,6 +647,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, std::strin
   auto s = std::make_shared<RoutineState>();
   s->handle = routine.Release();
   s->owner = &owner;
+  s->ownerType = owner.TypeName();
   s->engine = this;
   s->name = std::move(name);
   s->serial = ++routineSerial_;
@@ -638,12 +658,15 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, std::strin
   return RoutineHandle(s);
 }
 
+void Engine::ReleaseOwner(RoutineState& s) {
+  if (!s.owner) return;
+  --s.owner->routineCount_;
+  s.owner = nullptr;
+}
+
 void Engine::FinishRoutine(RoutineState& s) {
   s.done = true;
-  if (s.owner) {
-    --s.owner->routineCount_;
-    s.owner = nullptr;
-  }
+  ReleaseOwner(s);
   if (s.handle) {
     auto h = s.handle;
     s.handle = {};
@@ -660,19 +683,26 @@ void Engine::ResumeRoutine(RoutineState& s) {
   if (p.error) {
     std::exception_ptr e = p.error;
     p.error = nullptr;
-    ReportException(e, Concat(s.owner ? s.owner->TypeName() : std::string_view("?"), " routine"));
+    ReportException(e, Concat(s.ownerType, " routine"));
   }
   if (s.handle.done() || s.stopRequested) FinishRoutine(s);
+}
+
+// A running routine (one that stops itself, or whose owner it deactivates or destroys) ends when it
+// next waits, but leaves its owner at once: the owner may be gone before the routine is back.
+void Engine::EndRoutine(RoutineState& s) {
+  if (s.running) {
+    s.stopRequested = true;
+    ReleaseOwner(s);
+  } else {
+    FinishRoutine(s);
+  }
 }
 
 void Engine::StopRoutine(Component& owner, const RoutineHandle& handle) {
   auto s = handle.Lock();
   if (!s || s->done || s->owner != &owner) return;
-  if (s->running) {
-    s->stopRequested = true;
-  } else {
-    FinishRoutine(*s);
-  }
+  EndRoutine(*s);
 }
 
 void Engine::StopRoutines(Component& owner, std::string_view name, bool all) {
@@ -681,11 +711,7 @@ void Engine::StopRoutines(Component& owner, std::string_view name, bool all) {
   for (auto& s : snapshot) {
     if (s->done || s->owner != &owner) continue;
     if (!all && s->name != name) continue;
-    if (s->running) {
-      s->stopRequested = true;
-    } else {
-      FinishRoutine(*s);
-    }
+    EndRoutine(*s);
   }
 }
 
@@ -837,27 +863,41 @@ void Engine::ProcessDestroys() {
   }
 }
 
+// Marks the nodes of a tree as going and lists, in tree order, their components not yet going.
+void Engine::CollectDoomed(Node& node, std::vector<Ref<Component>>& out) {
+  node.destroying_ = true;
+  for (auto& c : node.components_) {
+    if (!c->destroying_) out.emplace_back(c.get());
+  }
+  for (auto& ch : node.children_) CollectDoomed(*ch, out);
+}
+
 void Engine::DestroyTreeHooks(Node& node) {
-  std::vector<Node*> nodes{&node};
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    nodes[i]->destroying_ = true;
-    for (auto& ch : nodes[i]->children_) nodes.push_back(ch.get());
-  }
-  std::vector<Ref<Component>> all;
-  CollectComponents(node, all);
-  for (auto& r : all) {
-    if (Component* c = r.Get()) c->destroying_ = true;
-  }
-  for (auto& r : all) {
-    if (Component* c = r.Get()) Refresh(*c);
-  }
-  for (auto& r : all) {
-    Component* c = r.Get();
-    if (!c) continue;
-    StopRoutines(*c, {}, true);
-    if (c->created_) {
-      c->created_ = false;
-      Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
+  // The hooks that run here may add components to the tree or move running nodes into it. Each round
+  // takes what arrived during the last, so all that goes with the tree has OnDisable and OnDestroy and
+  // ends its routines. A tree that keeps growing is cut off after a few rounds; what is still left
+  // ends its routines as it is freed.
+  Ref<Node> keep(&node);
+  for (int round = 0; round < 8; ++round) {
+    Node* root = keep.Get();
+    if (!root) return;
+    std::vector<Ref<Component>> doomed;
+    CollectDoomed(*root, doomed);
+    if (doomed.empty()) return;
+    for (auto& r : doomed) {
+      if (Component* c = r.Get()) c->destroying_ = true;
+    }
+    for (auto& r : doomed) {
+      if (Component* c = r.Get()) Refresh(*c);
+    }
+    for (auto& r : doomed) {
+      Component* c = r.Get();
+      if (!c) continue;
+      StopRoutines(*c, {}, true);
+      if (c->created_) {
+        c->created_ = false;
+        Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
+      }
     }
   }
 }

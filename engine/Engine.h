@@ -209,7 +209,9 @@ class Engine {
   void RunRoutines();
   void RunEndOfFrame();
   void ResumeRoutine(RoutineState& state);
+  static void ReleaseOwner(RoutineState& state);
   static void FinishRoutine(RoutineState& state);
+  static void EndRoutine(RoutineState& state);
   bool RoutineReady(const RoutineState& state) const;
   void StopRoutinesOfTree(Node& node);
   void ProcessDestroys();
@@ -217,7 +219,12 @@ class Engine {
   void Unregister(Component& c, Hook hook);
   void SortHookList(HookList& list);
   void DestroyTreeHooks(Node& node);
+  static void CollectDoomed(Node& node, std::vector<Ref<Component>>& out);
   void CollectComponents(Node& node, std::vector<Ref<Component>>& out);
+  /// Execution order: the type's order, then creation order.
+  static bool RunsBefore(const Component* a, const Component* b);
+  /// Empties `components` into a list of the live ones, in execution order.
+  static std::vector<Ref<Component>> LiveInExecutionOrder(std::vector<Ref<Component>>& components);
   template <typename F>
   void Guard(Component& c, const char* hook, F&& f);
   void WakeDeferred(std::vector<Ref<Component>>& components);

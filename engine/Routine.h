@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -110,7 +111,8 @@ class Routine {
 /// One started routine, owned by the host's scheduler.
 struct RoutineState {
   Routine::Handle handle{};
-  Component* owner = nullptr;   // cleared when the owner goes away
+  Component* owner = nullptr;   // cleared when the routine ends or its owner goes away
+  std::string_view ownerType;   // the owner's type name, for reports made after the owner is gone
   Engine* engine = nullptr;
   std::string name;             // set when started by name
   uint64_t serial = 0;

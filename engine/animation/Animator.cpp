@@ -599,10 +599,11 @@ bool Animator::RunIKPass() {
     for (size_t r = 0; r < receivers; ++r) {
       Component* c = static_cast<Component*>(ObjectTable::Resolve(ids[r]));
       if (!c || !c->isActiveAndEnabled()) continue;
+      const std::string_view type = c->TypeName();  // the hook may destroy the component
       try {
         c->OnIKPass(static_cast<int>(li));
       } catch (...) {
-        Engine::Current().ReportException(std::current_exception(), Concat(c->TypeName(), ".OnIKPass"));
+        Engine::Current().ReportException(std::current_exception(), Concat(type, ".OnIKPass"));
       }
       if (!self || !isActiveAndEnabled()) return false;
     }

@@ -1035,6 +1035,7 @@ struct PhysicsWorld::Impl {
         if (!o) return;
         if (!c) continue;
         const char* hook = "OnTriggerBegin";
+        const std::string_view type = c->TypeName();  // the hook may destroy the component
         try {
           switch (kind) {
             case EventKind::Begin: c->OnTriggerBegin(*o); break;
@@ -1043,7 +1044,7 @@ struct PhysicsWorld::Impl {
             case EventKind::Contact: hook = "OnContactBegin"; c->OnContactBegin(*contact); break;
           }
         } catch (...) {
-          engine.ReportException(std::current_exception(), Concat(c->TypeName(), ".", hook));
+          engine.ReportException(std::current_exception(), Concat(type, ".", hook));
         }
       }
     }

@@ -55,10 +55,11 @@ void GraphicsSystem::RunImageEffects(Camera& camera) {
   for (auto& r : effects) {
     Component* c = r.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
+    const std::string_view type = c->TypeName();  // the hook may destroy the component
     try {
       c->OnImageEffect(*source, *destination);
     } catch (...) {
-      host_.ReportException(std::current_exception(), Concat(c->TypeName(), ".OnImageEffect"));
+      host_.ReportException(std::current_exception(), Concat(type, ".OnImageEffect"));
     }
     std::swap(source, destination);
   }

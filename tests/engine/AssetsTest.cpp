@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,4 +179,48 @@ TEST_F(BackgroundLoads, UnusedAssetReleaseAndGarbageCollectionAreCounted) {
   engine_.reset();
   engine_ = std::make_unique<Engine>();
   EXPECT_EQ(Assets::UnloadUnusedCount(), 0);
+}
+
+TEST_F(BackgroundLoads, ALoadBelongsToTheSceneThatAskedAndIsDroppedWithIt) {
+  SceneRegistry::Register("Street", [](Scene& s) { s.CreateNode("street"); });
+  SceneRegistry::Register("Harbour", [](Scene& s) { s.CreateNode("harbour"); });
+  struct Case {
+    const char* what;
+    bool parentKept;  // under a node kept across scenes, else at the root of the active scene
+    std::function<void(Engine&)> change;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"a load", false, [](Engine& h) { h.LoadScene("Harbour"); }, false},
+      {"a background load", false, [](Engine& h) { h.LoadSceneAsync("Harbour"); }, false},
+      {"a load at once", false, [](Engine& h) { h.LoadSceneNow("Harbour"); }, false},
+      {"a load, under a kept node", true, [](Engine& h) { h.LoadScene("Harbour"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Journal().clear();
+    host().LoadSceneNow("Street");
+    Node* keeper = nullptr;
+    if (c.parentKept) {
+      keeper = Make("Keeper");
+      host().KeepAcrossScenes(keeper);
+    }
+    Assets::SetLoadDelayFrames("Assets.Sniper", 6);
+    auto load = Assets::LoadAsync("Assets.Sniper", keeper);
+    bool called = false;
+    load->OnCompleted([&](AssetLoad&) { called = true; });
+    c.change(host());
+    EXPECT_TRUE(host().RunUntil([] { return Scenes::ActiveName() == "Harbour"; }, 1.0));
+    Frames(8);
+    EXPECT_EQ(Assets::PendingLoads(), 0);
+    EXPECT_EQ(called, c.delivered);
+    EXPECT_EQ(load->status(), c.delivered ? LoadStatus::Succeeded : LoadStatus::Failed);
+    EXPECT_EQ(Copies("Assets.Sniper"), 0) << "nothing lands at the root of the new scene";
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Assets.Sniper create"), c.delivered ? 1 : 0);
+    if (keeper) {
+      EXPECT_EQ(keeper->childCount(), 1u);
+      host().DestroyNow(keeper);
+    }
+  }
+  SceneRegistry::Clear();
 }

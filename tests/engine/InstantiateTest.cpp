@@ -62,11 +62,69 @@ TEST_F(Copies, HandlesInsideTheCopiedTreeAreRemappedAndOutsideOnesKept) {
   EXPECT_EQ(second->name, "Enemy (copy) (copy)");
   EXPECT_EQ(second->GetComponent<Linker>()->target.Get(), second->Find("Gun"));
   Ref<Node> copyRef(copy);
+  Ref<Linker> copiedLinker(c);
+  Ref<Linker> copiedGunLinker(c->peer);
   host().Destroy(copy);
   Frames(1);
   EXPECT_FALSE(copyRef);
-  EXPECT_TRUE(c == nullptr || true);
+  EXPECT_FALSE(copiedLinker) << "the copy's components go with it";
+  EXPECT_FALSE(copiedGunLinker);
+  EXPECT_EQ(Ref<Linker>(root), root) << "the template's own are untouched";
   EXPECT_EQ(root->target.Get(), gun);
+  EXPECT_EQ(root->peer.Get(), onGun);
+  EXPECT_EQ(second->GetComponent<Linker>()->outside.Get(), world) << "a copy of the copy outlives it";
+}
+
+namespace {
+// Copies, in its OnCreate or OnEnable, handles held outside the copied tree.
+class Recaller : public Component {
+  ENGINE_COMPONENT(Recaller)
+ public:
+  static inline Ref<Node> templateNode;
+  static inline Ref<Linker> templatePart;
+  bool inEnable = false;
+  Ref<Node> seenNode;
+  Ref<Linker> seenPart;
+  void OnCreate() override {
+    if (!inEnable) Recall();
+  }
+  void OnEnable() override {
+    if (inEnable) Recall();
+  }
+
+ private:
+  void Recall() {
+    seenNode = templateNode;
+    seenPart = templatePart;
+  }
+};
+}  // namespace
+
+TEST_F(Copies, HandlesMadeWhileTheCopyWakesAreNotRemapped) {
+  Node* tmpl = host().AssetScene().CreateNode("Turret");
+  auto* part = host().AssetScene().CreateNode("Barrel", tmpl)->AddComponent<Linker>();
+  Recaller::templateNode = tmpl;
+  Recaller::templatePart = part;
+  struct Case {
+    const char* what;
+    bool inEnable;
+    bool placed;
+  };
+  const Case cases[] = {{"OnCreate", false, false}, {"OnEnable", true, false}, {"OnCreate, placed", false, true},
+                        {"OnEnable, placed", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* recaller = tmpl->AddComponent<Recaller>();
+    recaller->inEnable = c.inEnable;
+    Node* copy = c.placed ? host().Instantiate(*tmpl, Vec3{1, 2, 3}, Quat::Identity()) : host().Instantiate(*tmpl);
+    auto* r = copy->GetComponent<Recaller>();
+    EXPECT_EQ(r->seenNode.Get(), tmpl) << "a handle to the template stays one";
+    EXPECT_EQ(r->seenPart.Get(), part);
+    host().DestroyNow(copy);
+    host().DestroyNow(recaller);
+  }
+  Recaller::templateNode.Reset();
+  Recaller::templatePart.Reset();
 }
 
 TEST_F(Copies, InactivePartsOfACopyWakeWhenActivated) {

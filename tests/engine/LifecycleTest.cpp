@@ -23,11 +23,11 @@ class Probe : public Component {
  public:
   std::string label = "p";
   int frames = 0, lateFrames = 0, fixedSteps = 0;
-  std::function<void(Probe&)> onEnable, onDisable, onFrame, onCreate;
+  std::function<void(Probe&)> onEnable, onDisable, onFrame, onCreate, onFirst;
 
   void OnCreate() override { Rec("create"); if (onCreate) onCreate(*this); }
   void OnEnable() override { Rec("enable"); if (onEnable) onEnable(*this); }
-  void OnFirstFrame() override { Rec("first"); }
+  void OnFirstFrame() override { Rec("first"); if (onFirst) onFirst(*this); }
   void OnFrame() override { ++frames; if (onFrame) onFrame(*this); }
   void OnLateFrame() override { ++lateFrames; }
   void OnFixedStep() override { ++fixedSteps; }
@@ -289,4 +289,153 @@ TEST_F(Lifecycle, PerFrameHooksKeepExecutionThenCreationOrderThroughReEnables) {
   Frames(2);
   EXPECT_EQ(FrameOrder(), (std::vector<std::string>{"early", "a", "b", "c", "late", "early", "a", "b", "c", "late"}));
   (void)b;
+}
+
+namespace {
+class LateProbe : public Probe {
+  ENGINE_COMPONENT(LateProbe)
+ public:
+  static constexpr int ExecutionOrder = 100;
+};
+}  // namespace
+
+TEST_F(Lifecycle, FirstFramesOfComponentsWokenDuringAFrameRunInExecutionOrder) {
+  Node* late = Make("late");
+  Node* plain = Make("plain");
+  Node* early = Make("early");
+  for (Node* n : {late, plain, early}) n->SetActive(false);
+  late->AddComponent<LateProbe>()->label = "late";
+  AddProbe(plain, "plain");
+  early->AddComponent<EarlyProbe>()->label = "early";
+  Probe* waker = AddProbe(Make("waker"), "waker");
+  Frames(1);
+  // Woken late first, early last, during one OnFrame.
+  waker->onFrame = [&](Probe& self) {
+    for (Node* n : {late, plain, early}) n->SetActive(true);
+    self.onFrame = nullptr;
+  };
+  Frames(1);
+  Journal().clear();
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"early:first", "plain:first", "late:first"}));
+}
+
+TEST_F(Lifecycle, AFirstFramePassSurvivesComponentsDestroyingOrDisablingOthersOfTheSameBatch) {
+  Probe* early = AddProbe(Make("early"), "early");
+  Probe* doomed = AddProbe(Make("doomed"), "doomed");
+  Probe* paused = AddProbe(Make("paused"), "paused");
+  Probe* last = AddProbe(Make("last"), "last");
+  early->onFirst = [&](Probe&) {
+    host().DestroyNow(&doomed->node());
+    paused->SetEnabled(false);
+  };
+  Journal().clear();
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"early:first", "doomed:disable", "doomed:destroy", "paused:disable",
+                                                 "last:first"}));
+  Journal().clear();
+  paused->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"paused:enable", "paused:first"}));
+  EXPECT_EQ(last->frames, 2);
+}
+
+TEST_F(Lifecycle, AHookPassSurvivesComponentsDestroyingOrTogglingOthers) {
+  // Four probes run in this order; during its OnFrame in one frame the second acts on the others. The
+  // lists are the probes whose OnFrame ran in that frame and in the next.
+  using Labels = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Probe*>&)> act;
+    Labels thisFrame;
+    Labels nextFrame;
+    bool lastStartsDisabled = false;
+  };
+  auto destroy = [](Probe* p) { Engine::Current().DestroyNow(&p->node()); };
+  const Case cases[] = {
+      {"destroys a later one", [&](auto& p) { destroy(p[2]); }, {"p0", "p1", "p3"}, {"p0", "p1", "p3"}},
+      {"destroys an earlier one", [&](auto& p) { destroy(p[0]); }, {"p0", "p1", "p2", "p3"}, {"p1", "p2", "p3"}},
+      {"destroys itself", [&](auto& p) { destroy(p[1]); }, {"p0", "p1", "p2", "p3"}, {"p0", "p2", "p3"}},
+      {"destroys every other one",
+       [&](auto& p) {
+         for (size_t i : {0u, 2u, 3u}) destroy(p[i]);
+       },
+       {"p0", "p1"}, {"p1"}},
+      {"destroys a later one's component only", [](auto& p) { Engine::Current().DestroyNow(p[3]); },
+       {"p0", "p1", "p2"}, {"p0", "p1", "p2"}},
+      {"disables a later one", [](auto& p) { p[2]->SetEnabled(false); }, {"p0", "p1", "p3"}, {"p0", "p1", "p3"}},
+      {"switches a later one off and on",
+       [](auto& p) {
+         p[2]->node().SetActive(false);
+         p[2]->node().SetActive(true);
+       },
+       {"p0", "p1", "p3"}, {"p0", "p1", "p2", "p3"}},
+      {"enables a disabled one", [](auto& p) { p[3]->SetEnabled(true); }, {"p0", "p1", "p2"},
+       {"p0", "p1", "p2", "p3"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Labels ran;
+    std::vector<Probe*> probes;
+    for (const char* label : {"p0", "p1", "p2", "p3"}) {
+      Probe* p = AddProbe(Make(label), label);
+      p->onFrame = [&ran](Probe& self) { ran.push_back(self.label); };
+      probes.push_back(p);
+    }
+    if (c.lastStartsDisabled) probes[3]->SetEnabled(false);
+    Frames(1);
+    std::vector<Ref<Probe>> refs(probes.begin(), probes.end());
+    auto act = c.act;
+    probes[1]->onFrame = [&ran, &probes, act](Probe& self) {
+      // Replacing the running callback destroys it: take what it needs first.
+      Labels& log = ran;
+      std::vector<Probe*>& all = probes;
+      auto todo = act;
+      log.push_back(self.label);
+      self.onFrame = [&log](Probe& me) { log.push_back(me.label); };
+      todo(all);  // may destroy `self`
+    };
+    ran.clear();
+    Frames(1);
+    EXPECT_EQ(ran, c.thisFrame);
+    ran.clear();
+    Frames(1);
+    EXPECT_EQ(ran, c.nextFrame);
+    for (auto& r : refs) {
+      if (r) host().DestroyNow(&r->node());
+    }
+  }
+}
+
+TEST_F(Lifecycle, AStaleHandleNeverReachesWhatReusesItsSlot) {
+  // Each kind of handle is made to the first object, which is then destroyed; the next object made
+  // takes over its slot in the object table.
+  struct Case {
+    const char* what;
+    bool component;
+  };
+  for (const Case& c : {Case{"node", false}, Case{"component", true}}) {
+    SCOPED_TRACE(c.what);
+    Node* old = Make("old");
+    Probe* oldProbe = AddProbe(old, "old");
+    Object* first = c.component ? static_cast<Object*>(oldProbe) : old;
+    const ObjectId oldId = first->id();
+    Ref<Node> nodeRef(old);
+    Ref<Probe> probeRef(oldProbe);
+    host().Destroy(old, 0.5f);  // a delayed destroy still waiting when the slot changes hands
+    host().DestroyNow(old);
+    Node* fresh = Make("fresh");
+    Probe* freshProbe = AddProbe(fresh, "fresh");
+    Object* taker = c.component ? static_cast<Object*>(freshProbe) : fresh;
+    ASSERT_EQ(taker->id().index, oldId.index) << "the slot was reused";
+    EXPECT_NE(taker->id().generation, oldId.generation);
+    EXPECT_EQ(ObjectTable::Resolve(oldId), nullptr);
+    EXPECT_FALSE(nodeRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_THROW(probeRef->frames++, MissingReference);
+    Seconds(1.0);
+    EXPECT_NE(host().FindNode("fresh"), nullptr) << "the old delayed destroy does not take the newcomer";
+    EXPECT_GT(freshProbe->frames, 0);
+    host().DestroyNow(fresh);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 
 using namespace engine;
@@ -105,4 +106,17 @@ TEST_F(RandomDraws, InjectedResultsComeFirstAndAsGiven) {
   int fresh = Random::Int(0, 1000);
   Random::Seed(1);
   EXPECT_EQ(Random::Int(0, 1000), fresh);
+}
+
+TEST_F(RandomDraws, AHostStartsWithNoInjectedDraws) {
+  Random::PushInts({-7});
+  Random::PushFloats({9.5f});
+  EngineSettings settings;
+  settings.seed = 99;
+  Engine host(settings);
+  const int drawn = Random::Int(0, 1000);
+  const float unit = Random::Unit();
+  Random::Seed(99);
+  EXPECT_EQ(drawn, Random::Int(0, 1000)) << "the draw comes from the host's seed";
+  EXPECT_EQ(unit, Random::Unit());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,4 +196,130 @@ TEST_F(Routines, RepeatingCallsRunInDueOrderAndCancel) {
   EXPECT_EQ(w->calls, 4);
   EXPECT_EQ(w->node().CallMethod("Count", 5), 1);
   EXPECT_EQ(w->calls, 9);
+}
+
+namespace {
+
+// A routine that ends its own owner part-way through. From then on the host must not reach the owner:
+// the routine stops at its next wait and the report of a throw still names the owner's type.
+class Doomed : public Component {
+  ENGINE_COMPONENT(Doomed)
+ public:
+  Routine Run(bool waitFirst, std::function<void(Doomed&)> act, bool throwAfter) {
+    if (waitFirst) co_await NextFrame();
+    act(*this);  // `this` may be gone from here on
+    if (throwAfter) throw std::runtime_error("after the end");
+    co_await NextFrame();
+  }
+};
+
+// Started in OnEnable, touches its component every frame.
+class Heir : public Component {
+  ENGINE_COMPONENT(Heir)
+ public:
+  int* ticks = nullptr;
+  bool leavesAnHeir = false;  // adds another heir to its node when disabled
+  void OnEnable() override { StartRoutine(Tick()); }
+  void OnDisable() override {
+    if (leavesAnHeir) Bequeath(node(), ticks, true);
+  }
+  static Heir* Bequeath(Node& to, int* ticks, bool leaves) {
+    auto* h = to.AddComponent<Heir>();
+    h->ticks = ticks;
+    h->leavesAnHeir = leaves;
+    return h;
+  }
+
+ private:
+  Routine Tick() {
+    for (;;) {
+      co_await NextFrame();
+      ++*ticks;
+    }
+  }
+};
+
+// Runs `onDisable` when its node is switched off or destroyed.
+class Testator : public Component {
+  ENGINE_COMPONENT(Testator)
+ public:
+  std::function<void(Node&)> onDisable;
+  void OnDisable() override {
+    if (onDisable) onDisable(node());
+  }
+};
+
+}  // namespace
+
+TEST_F(Routines, ARoutineThatEndsItsOwnOwnerStopsWithoutTouchingIt) {
+  struct Case {
+    const char* what;
+    bool waitFirst;
+    bool destroysComponentOnly;
+    bool throwAfter;
+  };
+  const Case cases[] = {
+      {"destroys its node in its first part", false, false, false},
+      {"destroys its node later", true, false, false},
+      {"destroys its own component", true, true, false},
+      {"destroys its node and throws", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.Clear();
+    Node* n = Make("doomed");
+    auto* d = n->AddComponent<Doomed>();
+    Ref<Node> nodeRef(n);
+    Ref<Doomed> ref(d);
+    bool componentOnly = c.destroysComponentOnly;
+    auto act = [componentOnly](Doomed& self) {
+      if (componentOnly) {
+        Engine::Current().DestroyNow(&self);
+      } else {
+        Engine::Current().DestroyNow(&self.node());
+      }
+    };
+    d->StartRoutine(d->Run(c.waitFirst, act, c.throwAfter));
+    Frames(3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(static_cast<bool>(nodeRef), c.destroysComponentOnly);
+    EXPECT_EQ(host().RunningRoutineCount(), 0u);
+    if (c.throwAfter) {
+      EXPECT_TRUE(log_.Contains("Doomed routine: after the end"));
+    }
+    if (Node* left = nodeRef.Get()) host().DestroyNow(left);
+  }
+}
+
+TEST_F(Routines, EveryComponentThatGoesWithADestroyedNodeEndsItsRoutines) {
+  // While the node is being destroyed, its OnDisable gives it more components with running routines.
+  struct Case {
+    const char* what;
+    std::function<void(Node& dying, int* ticks)> onDisable;
+  };
+  Ref<Node> wanderer;
+  const Case cases[] = {
+      {"a component added to the node", [](Node& dying, int* ticks) { Heir::Bequeath(dying, ticks, false); }},
+      {"a component on a child made for it",
+       [](Node& dying, int* ticks) { Heir::Bequeath(*Engine::Current().CreateNode("late", &dying), ticks, false); }},
+      {"a running node moved under it", [&](Node& dying, int*) { wanderer->SetParent(&dying); }},
+      {"an heir that leaves an heir, without end",
+       [](Node& dying, int* ticks) { Heir::Bequeath(dying, ticks, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ticks = 0;
+    wanderer = Make("wanderer");
+    Heir::Bequeath(*wanderer.Get(), &ticks, false);
+    Node* dying = Make("dying");
+    auto onDisable = c.onDisable;
+    dying->AddComponent<Testator>()->onDisable = [onDisable, &ticks](Node& n) { onDisable(n, &ticks); };
+    Frames(1);
+    host().DestroyNow(dying);
+    if (Node* left = wanderer.Get()) host().DestroyNow(left);
+    EXPECT_EQ(host().RunningRoutineCount(), 0u);
+    const int before = ticks;
+    Frames(2);
+    EXPECT_EQ(ticks, before) << "nothing resumes into what was destroyed";
+  }
 }
