@@ -118,14 +118,18 @@ void LevelsManager::AlertCivilian() {
   }
 }
 
-void LevelsManager::ClearAllAssets() {
+void LevelsManager::ClearAllAssets() { ReleaseLoads(handles, &engine::Assets::Release); }
+
+void LevelsManager::ReleaseLoads(std::vector<std::shared_ptr<engine::AssetLoad>>& loads, const LoadRelease& release) {
+  size_t released = 0;
   try {
-    for (auto& handle : handles) engine::Assets::Release(handle);
+    for (; released < loads.size(); ++released) release(loads[released]);
   } catch (...) {
-    handles.clear();
+    // Dropping the handles not yet released would keep their copies alive for the rest of the run.
+    loads.erase(loads.begin(), loads.begin() + static_cast<std::ptrdiff_t>(released));
     throw;
   }
-  handles.clear();
+  loads.clear();
 }
 
 void LevelsManager::PickupItem() {

@@ -3,6 +3,7 @@
 // loads and activates it, sets up the underwater environment, keeps the background-load handles of
 // the wave enemies until the player leaves, runs the objective camera's start and end, and provokes
 // the animals of a hunt-attack level after the briefing.
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ class LevelsManager : public engine::Component {
   void AlertCivilian();
   /// Releases every wave-enemy load (destroying the copies) and empties the list.
   void ClearAllAssets();
+  using LoadRelease = std::function<bool(const std::shared_ptr<engine::AssetLoad>&)>;
+  /// Releases `loads` in list order with `release` and empties the list. When a release throws, the
+  /// loads released so far leave the list, the failed one and the rest stay for a later release, and
+  /// the error is passed on.
+  static void ReleaseLoads(std::vector<std::shared_ptr<engine::AssetLoad>>& loads, const LoadRelease& release);
   /// Hands the health item to one first-person kit enemy.
   void PickupItem();
   void SetStartTime();

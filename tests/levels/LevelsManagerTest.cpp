@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "enemies/AnimalController.h"
 #include "engine/Assets.h"
 #include "engine/Scene.h"
@@ -183,6 +185,30 @@ TEST_F(LevelSetUp, ClearingTheAssetsReleasesEachLoadOnce) {
   EXPECT_TRUE(manager->handles.empty());
   for (auto& load : loads) EXPECT_FALSE(load->isValid());
   for (auto& copy : copies) EXPECT_FALSE(copy);
+  engine::Assets::ClearTemplates();
+}
+
+TEST_F(LevelSetUp, AReleaseThatFailsKeepsTheLoadsNotYetReleasedForTheNextClear) {
+  engine::Assets::RegisterTemplate("LevelTestEnemy", [](engine::Node&) {});
+  LevelsManager* manager = MakeManager(3);
+  for (int i = 0; i < 3; ++i) manager->handles.push_back(engine::Assets::LoadAsync("LevelTestEnemy"));
+  Frames(2);
+  const auto loads = manager->handles;
+  int calls = 0;
+  auto failSecond = [&](const std::shared_ptr<engine::AssetLoad>& load) {
+    if (++calls == 2) throw std::runtime_error("release failed");
+    return engine::Assets::Release(load);
+  };
+  EXPECT_THROW(LevelsManager::ReleaseLoads(manager->handles, failSecond), std::runtime_error);
+  EXPECT_EQ(calls, 2) << "the release stops at the error";
+  ASSERT_EQ(manager->handles.size(), 2u);
+  EXPECT_EQ(manager->handles[0], loads[1]);
+  EXPECT_EQ(manager->handles[1], loads[2]);
+  EXPECT_FALSE(loads[0]->isValid());
+
+  manager->ClearAllAssets();
+  EXPECT_TRUE(manager->handles.empty());
+  for (const auto& load : loads) EXPECT_FALSE(load->isValid());
   engine::Assets::ClearTemplates();
 }
 
