@@ -77,6 +77,7 @@ bool LevelsManager::PlayedLevelFlag(bool Level::*flag) {
 
 void LevelsManager::OnCreate() {
   instance = this;
+  if (!touchjoyStick) touchjoyStick = engine::FindFirstOfType<engine::TouchJoystick>();
 
   const Mode mode = MConstants::CurrentGameMode;
   const auto& list = LevelsOf(mode);
@@ -133,8 +134,16 @@ void LevelsManager::ReleaseLoads(std::vector<std::shared_ptr<engine::AssetLoad>>
 }
 
 void LevelsManager::PickupItem() {
-  // The health item goes to one of the first-person kit's enemies; they come with the kit, and a
-  // scene without any changes nothing.
+  // One of the first-person kit's enemies drops the health item when it dies.
+  enemy.clear();
+  for (engine::KitEnemy* e : engine::FindAllOfType<engine::KitEnemy>()) enemy.emplace_back(e);
+  if (enemy.empty()) return;
+  pickpoint = engine::Random::Int(0, static_cast<int>(enemy.size()));
+  engine::KitEnemy* carrier = enemy[static_cast<size_t>(pickpoint)].Get();
+  auto* damage = carrier ? carrier->GetComponent<engine::KitDamage>() : nullptr;
+  if (!HealthItem || !damage) return;
+  damage->dropItem = HealthItem;
+  engine::Log::Info("Assign Randam Dropable Health Item");
 }
 
 void LevelsManager::SetStartTime() { startTime = engine::Time::time(); }

@@ -14,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/input/TouchJoystick.h"
+#include "engine/kits/KitEnemy.h"
 #include "engine/rendering/Material.h"
 #include "levels/Level.h"
 
@@ -42,7 +44,8 @@ class LevelsManager : public engine::Component {
   float endTime = 0;    ///< game time at SetEndTime, seconds
   engine::MaterialRef greenCheckPointMaterial;  ///< material of a reached check point
   engine::Ref<engine::Node> player;             ///< the player rig, set by the player placer
-  engine::Ref<engine::Node> touchjoyStick;      ///< the touch controls' joystick (scene-set)
+  std::vector<engine::Ref<engine::KitEnemy>> enemy;  ///< the first-person kit's enemies found by PickupItem
+  engine::Ref<engine::TouchJoystick> touchjoyStick;  ///< the touch controls' joystick; looked up when the scene has none set
   engine::Ref<engine::Node> HealthItem;         ///< health pickup template
   engine::Ref<engine::Node> rain;               ///< rain effect
   engine::Ref<engine::Node> weaponCamera;       ///< first-person weapon camera
@@ -101,4 +104,5 @@ class LevelsManager : public engine::Component {
   void ShowPlayView(bool show);
 
   engine::Ref<Level> playedLevel_;
+  int32_t pickpoint = 0;  // index in `enemy` of the one that carries the health item
 };
