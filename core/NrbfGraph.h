@@ -56,7 +56,7 @@ struct NrbfArrayObject {
 
 /// A string object.
 struct NrbfStringObject {
-  std::string text;  ///< UTF-8 as it stands in the stream
+  std::string text;  ///< well-formed UTF-8: each ill-formed sequence of the stream reads as U+FFFD
 };
 
 using NrbfObject = std::variant<NrbfStringObject, NrbfClassObject, NrbfArrayObject>;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +14,62 @@ struct ParseError {
 };
 
 [[noreturn]] void Fail(std::string text) { throw ParseError{std::move(text)}; }
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 with `bad` set to the length of
+// its longest valid beginning (at least 1): the bytes one replacement character stands for.
+size_t Utf8Sequence(std::string_view s, size_t& bad) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+  const uint8_t lead = byte(0);
+  bad = 1;
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  uint8_t low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return 0;
+    const uint8_t b = byte(i);
+    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return 0;
+    bad = i + 1;
+  }
+  return length;
+}
+
+// Text as it stands when it is well-formed UTF-8; otherwise each ill-formed sequence becomes one
+// U+FFFD, as other readers of the format decode it, so the text written back is well formed too.
+std::string WellFormedUtf8(std::string text) {
+  std::string_view rest = text;
+  size_t bad = 0;
+  while (!rest.empty()) {
+    const size_t n = Utf8Sequence(rest, bad);
+    if (n == 0) break;
+    rest.remove_prefix(n);
+  }
+  if (rest.empty()) return text;
+  std::string out(text, 0, text.size() - rest.size());
+  while (!rest.empty()) {
+    const size_t n = Utf8Sequence(rest, bad);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      rest.remove_prefix(bad);
+    } else {
+      out.append(rest.substr(0, n));
+      rest.remove_prefix(n);
+    }
+  }
+  return out;
+}
 
 // Reads little-endian fields from the input; every read checks the bytes left first.
 class Cursor {
@@ -55,7 +112,7 @@ class Cursor {
     Need(length);
     std::string s(reinterpret_cast<const char*>(data_.data() + pos_), length);
     pos_ += length;
-    return s;
+    return WellFormedUtf8(std::move(s));
   }
 
  private:

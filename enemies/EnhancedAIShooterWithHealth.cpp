@@ -665,6 +665,8 @@ void EnhancedAIShooterWithHealth::Die() {
   }
   if (hud) hud->StartRoutine(HideOrganBanner(banner, kOrganBannerSeconds));
 
+  // The mission count goes up before the wave, whose kill count flushes the store with it.
+  ZRMissionManager::SaveMissionData(MISSIONS::HUNT_ANIMALS);
   if (ZRWave* wave = waveHandler.Get()) wave->RemoveEnemy(this);
 
   if (ZRAIWeapon* weapon = currentAIWeapon.Get()) {
@@ -678,7 +680,6 @@ void EnhancedAIShooterWithHealth::Die() {
   }
 
   if (engine::AudioSource* source = audioSource.Get(); source && deathAudio) source->PlayOneShot(deathAudio);
-  ZRMissionManager::SaveMissionData(MISSIONS::HUNT_ANIMALS);
   if (CivilianController* civilian = civilianController.Get()) civilian->OnAlert();
 }
 

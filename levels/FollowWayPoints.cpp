@@ -62,7 +62,12 @@ void FollowWayPoints::StopPoseBlend() {
 }
 
 void FollowWayPoints::StartMoving(std::vector<engine::Ref<engine::Node>> points, ZRWave* wave) {
+  // A turn still running for the old cover would take cover at its end and start this wave's attack
+  // wherever the player then stands.
+  StopRoutine(lookAtSequence);
+  lookAtSequence = {};
   waypoints = std::move(points);
+  currentWaypointIndex = 0;  // an arrival that turned toward a look-at point left it past the old walk
   waitToMove = true;
   startWalking = true;
   if (CameraController* camera = cameraController.Get()) camera->StartMoving(true);
@@ -114,7 +119,7 @@ void FollowWayPoints::Arrive() {
       inputs->crouch = true;
       inputs->MoveInput({0, 0});
     }
-    StartRoutine(LookAtTurn(kLookAtTurnSeconds));
+    lookAtSequence = StartRoutine(LookAtTurn(kLookAtTurnSeconds));
     return;
   }
   // Without way points a cover needs a look-at point; without either the player stays in the walk.

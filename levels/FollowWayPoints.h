@@ -80,4 +80,5 @@ class FollowWayPoints : public engine::Component {
   bool startWalking = false;
   bool waitToMove = false;
   engine::RoutineHandle targetMoveSequence;
+  engine::RoutineHandle lookAtSequence;  ///< the running turn toward a cover's look-at point
 };

@@ -258,9 +258,9 @@ void GameOverMenuManager::OnSkipSuccess(bool isSuccess) {
   if (!isSuccess) return;
   if (PlayerDataController* holder = Holder()) {
     PlayerDataSerializeable& record = holder->playerData;
-    // A skip unlocks at most the last campaign level.
-    record.LastUnlockedLevel_Mode1 = std::min(record.LastUnlockedLevel_Mode1 + 1, MConstants::MAX_LEVELS);
-    record.currentSelectLevel = std::min(record.currentSelectLevel + 1, MConstants::MAX_LEVELS);
+    // As a win does, a skip of the last level moves past it: the menu scene then picks a level to replay.
+    record.LastUnlockedLevel_Mode1 += 1;
+    record.currentSelectLevel += 1;
     MConstants::CurrentLevelNumber = record.currentSelectLevel;
     holder->Save();
   } else {

@@ -72,6 +72,7 @@ void HudMenuManager::RegisterMethods(engine::MethodTable& m) {
   m.Add("LapCompleteRemove", &HudMenuManager::LapCompleteRemove);
   m.Add("WatchVideoToAddBullets", &HudMenuManager::WatchVideoToAddBullets);
   m.Add("ShowFireTutorial", &HudMenuManager::ShowFireTutorial);
+  m.Add("IntroduceThermalView", static_cast<void (HudMenuManager::*)()>(&HudMenuManager::IntroduceThermalView));
   m.Add("ThermalTutorialFire", &HudMenuManager::ThermalTutorialFire);
 }
 
@@ -133,8 +134,12 @@ void HudMenuManager::OnFrame() {
   if (!startThermalTime) return;
   engine::Image* bar = thermalSlideImage.Get();
   if (!bar) return;
-  // A fixed amount per frame: the energy lasts a number of frames, not of seconds.
-  bar->SetFillAmount(bar->fillAmount() - thermalDecreaseRatio);
+  // A fixed amount per frame: the energy lasts a number of frames, not of seconds. The fill is worked
+  // out from the frames drained rather than lowered step by step, which would gather rounding and
+  // last a frame longer than the ratio gives.
+  thermalFrames_ += 1;
+  const double fill = static_cast<double>(thermalStartFill_) - thermalFrames_ * static_cast<double>(thermalDecreaseRatio);
+  bar->SetFillAmount(static_cast<float>(fill));
   if (bar->fillAmount() <= kThermalEmptyFill) ActivateThermalView();
 }
 
@@ -224,6 +229,9 @@ void HudMenuManager::ActivateThermalView() {
   }
   if (MConstants::ThermalVision) {
     startThermalTime = true;
+    engine::Image* bar = thermalSlideImage.Get();
+    thermalStartFill_ = bar ? bar->fillAmount() : 1.0f;
+    thermalFrames_ = 0;
   } else {
     if (engine::Image* bar = thermalSlideImage.Get()) bar->SetFillAmount(1);
     startThermalTime = false;

@@ -172,6 +172,8 @@ class HudMenuManager : public engine::Component {
   void WatchVideoToAddBullets() {}
   void ShowFireTutorial() {}
   void IntroduceThermalView(engine::Node* /*animal*/) {}
+  /// The scene-bound form (animation events and buttons pass no animal).
+  void IntroduceThermalView() {}
   void ThermalTutorialFire() {}
 
  private:
@@ -180,6 +182,8 @@ class HudMenuManager : public engine::Component {
   void ClearNotification();
 
   bool startThermalTime = false;
+  float thermalStartFill_ = 1;  // the bar's fill when the drain started
+  int thermalFrames_ = 0;       // frames drained since then
   engine::Ref<engine::AudioSource> _audioSource;
   bool skipTutorial = false;
   bool once = false;

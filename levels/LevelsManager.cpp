@@ -77,6 +77,7 @@ bool LevelsManager::PlayedLevelFlag(bool Level::*flag) {
 
 void LevelsManager::OnCreate() {
   instance = this;
+  if (!touchjoyStick) touchjoyStick = engine::FindFirstOfType<engine::TouchJoystick>();
 
   const Mode mode = MConstants::CurrentGameMode;
   const auto& list = LevelsOf(mode);
@@ -118,19 +119,31 @@ void LevelsManager::AlertCivilian() {
   }
 }
 
-void LevelsManager::ClearAllAssets() {
+void LevelsManager::ClearAllAssets() { ReleaseLoads(handles, &engine::Assets::Release); }
+
+void LevelsManager::ReleaseLoads(std::vector<std::shared_ptr<engine::AssetLoad>>& loads, const LoadRelease& release) {
+  size_t released = 0;
   try {
-    for (auto& handle : handles) engine::Assets::Release(handle);
+    for (; released < loads.size(); ++released) release(loads[released]);
   } catch (...) {
-    handles.clear();
+    // Dropping the handles not yet released would keep their copies alive for the rest of the run.
+    loads.erase(loads.begin(), loads.begin() + static_cast<std::ptrdiff_t>(released));
     throw;
   }
-  handles.clear();
+  loads.clear();
 }
 
 void LevelsManager::PickupItem() {
-  // The health item goes to one of the first-person kit's enemies; they come with the kit, and a
-  // scene without any changes nothing.
+  // One of the first-person kit's enemies drops the health item when it dies.
+  enemy.clear();
+  for (engine::KitEnemy* e : engine::FindAllOfType<engine::KitEnemy>()) enemy.emplace_back(e);
+  if (enemy.empty()) return;
+  pickpoint = engine::Random::Int(0, static_cast<int>(enemy.size()));
+  engine::KitEnemy* carrier = enemy[static_cast<size_t>(pickpoint)].Get();
+  auto* damage = carrier ? carrier->GetComponent<engine::KitDamage>() : nullptr;
+  if (!HealthItem || !damage) return;
+  damage->dropItem = HealthItem;
+  engine::Log::Info("Assign Randam Dropable Health Item");
 }
 
 void LevelsManager::SetStartTime() { startTime = engine::Time::time(); }

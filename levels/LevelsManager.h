@@ -3,6 +3,7 @@
 // loads and activates it, sets up the underwater environment, keeps the background-load handles of
 // the wave enemies until the player leaves, runs the objective camera's start and end, and provokes
 // the animals of a hunt-attack level after the briefing.
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/input/TouchJoystick.h"
+#include "engine/kits/KitEnemy.h"
 #include "engine/rendering/Material.h"
 #include "levels/Level.h"
 
@@ -41,7 +44,8 @@ class LevelsManager : public engine::Component {
   float endTime = 0;    ///< game time at SetEndTime, seconds
   engine::MaterialRef greenCheckPointMaterial;  ///< material of a reached check point
   engine::Ref<engine::Node> player;             ///< the player rig, set by the player placer
-  engine::Ref<engine::Node> touchjoyStick;      ///< the touch controls' joystick (scene-set)
+  std::vector<engine::Ref<engine::KitEnemy>> enemy;  ///< the first-person kit's enemies found by PickupItem
+  engine::Ref<engine::TouchJoystick> touchjoyStick;  ///< the touch controls' joystick; looked up when the scene has none set
   engine::Ref<engine::Node> HealthItem;         ///< health pickup template
   engine::Ref<engine::Node> rain;               ///< rain effect
   engine::Ref<engine::Node> weaponCamera;       ///< first-person weapon camera
@@ -76,6 +80,11 @@ class LevelsManager : public engine::Component {
   void AlertCivilian();
   /// Releases every wave-enemy load (destroying the copies) and empties the list.
   void ClearAllAssets();
+  using LoadRelease = std::function<bool(const std::shared_ptr<engine::AssetLoad>&)>;
+  /// Releases `loads` in list order with `release` and empties the list. When a release throws, the
+  /// loads released so far leave the list, the failed one and the rest stay for a later release, and
+  /// the error is passed on.
+  static void ReleaseLoads(std::vector<std::shared_ptr<engine::AssetLoad>>& loads, const LoadRelease& release);
   /// Hands the health item to one first-person kit enemy.
   void PickupItem();
   void SetStartTime();
@@ -95,4 +104,5 @@ class LevelsManager : public engine::Component {
   void ShowPlayView(bool show);
 
   engine::Ref<Level> playedLevel_;
+  int32_t pickpoint = 0;  // index in `enemy` of the one that carries the health item
 };

@@ -84,6 +84,11 @@ int32_t RewardGageSystem::GetRewardCoins() const {
 }
 
 void RewardGageSystem::WatchVideoButtonClicked() {
+  // Once the gold is being paid a video could pay nothing: it is not offered, and the needle swings on.
+  if (paymentStarted()) {
+    engine::Log::Info("RewardGageSystem: the gold is already being paid; no video is offered");
+    return;
+  }
   AdsManager* ads = AdsManager::instance.Get();
   if (!ads || !ads->isAdReady()) {
     if (HudMenuManager* hud = HudMenuManager::instance.Get()) SetShown(hud->noVideoPopup, true);
@@ -104,6 +109,11 @@ void RewardGageSystem::OnRewardClick() {
 
 void RewardGageSystem::OnRewardSucces(bool isSuccess) {
   if (!isSuccess) return;
+  // The plain gold was taken while the video played: this video pays nothing and is not reported.
+  if (paymentStarted()) {
+    engine::Log::Info("RewardGageSystem: the gold was paid before the video ended");
+    return;
+  }
   StartPayment(GetRewardCoins(), true);
   if (EventAnalyticsScript* analytics = EventAnalyticsScript::instance.Get()) analytics->AddAnalyticsEvent("RD_GO2xrm");
 }

@@ -1,6 +1,7 @@
 #include "menus/WatchVideoButton.h"
 
 #include "engine/Text.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "menus/RewardGageSystem.h"
 
@@ -10,8 +11,10 @@ void WatchVideoButton::RegisterMethods(engine::MethodTable& m) {
 
 void WatchVideoButton::OnFrame() {
   RewardGageSystem* gauge = rewardGage.Get();
-  engine::Label* label = coinAmountText.Get();
-  if (gauge && label) label->text = engine::ToText(gauge->GetRewardCoins());
+  if (!gauge) return;
+  if (engine::Label* label = coinAmountText.Get()) label->text = engine::ToText(gauge->GetRewardCoins());
+  // Once the gauge pays, a video could pay nothing more: the button greys out.
+  if (auto* button = GetComponent<engine::Button>()) button->interactable = !gauge->paymentStarted();
 }
 
 void WatchVideoButton::ButtonClickedCallback() {

@@ -86,12 +86,16 @@ void ZRMainMenu::ShowBar(float fill) {
   if (currentLevelFillbar) currentLevelFillbar->SetFillAmount(fill);
 }
 
+int ZRMainMenu::LastChapter() { return std::max(0, (MConstants::MAX_LEVELS - 1) / kLevelsPerChapter); }
+
 void ZRMainMenu::SetLevelDetailsData() {
   const PlayerDataSerializeable* record = LevelUIController::playerData();
   if (!record) return;
   // Position of the last unlocked level inside its chapter; progress below 1 has no position.
   const int position = (record->LastUnlockedLevel_Mode1 - 1) % kLevelsPerChapter;
-  if (position >= 0 && position < static_cast<int>(levelProgess.size())) {
+  if (record->LastUnlockedLevel_Mode1 > MConstants::MAX_LEVELS) {
+    currentChapterProgress = 1;  // past the last level: the last chapter is complete
+  } else if (position >= 0 && position < static_cast<int>(levelProgess.size())) {
     currentChapterProgress = levelProgess[static_cast<size_t>(position)];
   } else {
     engine::Log::Error("ZRMainMenu: no bar fill for position ", position, " of a chapter");
@@ -104,7 +108,8 @@ void ZRMainMenu::SetLevelDetailsData() {
 void ZRMainMenu::SetBossTargetImage() {
   const PlayerDataSerializeable* record = LevelUIController::playerData();
   if (!record) return;
-  currentChapter = std::min((record->LastUnlockedLevel_Mode1 - 1) / kLevelsPerChapter, kLastChapter);
+  // Progress past the last level stays on the last chapter: there is no chapter after it to open.
+  currentChapter = std::min((record->LastUnlockedLevel_Mode1 - 1) / kLevelsPerChapter, LastChapter());
 }
 
 void ZRMainMenu::SetChaptersData(int chapterId) {

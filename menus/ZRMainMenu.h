@@ -24,7 +24,8 @@ class ZRMainMenu : public engine::Component {
   ENGINE_COMPONENT(ZRMainMenu)
  public:
   static constexpr int kLevelsPerChapter = 10;
-  static constexpr int kLastChapter = 9;  ///< the player's chapter is at most this one
+  /// The chapter that holds the last campaign level: the player's chapter once the campaign is done.
+  static int LastChapter();
   static constexpr float kSnapSeconds = 0.01f;  ///< scroll tween length
 
   std::vector<engine::Ref<LevelUIController>> chapterLevels;  ///< the level buttons of one chapter

@@ -5,6 +5,7 @@
 #include "core/MConstants.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "menus/MainMenuManager.h"
 #include "menus/ZRMissionManager.h"
 #include "services/AdAttribution.h"
 #include "services/EventAnalyticsScript.h"
@@ -35,6 +36,7 @@ void AdsManager::RegisterMethods(engine::MethodTable& m) {
   m.Add("ShowHideNativeAd", &AdsManager::ShowHideNativeAd);
   m.Add("ShowPlacementAd", &AdsManager::ShowPlacementAd);
   m.Add("ShowAppOpen", &AdsManager::ShowAppOpen);
+  m.Add("NoRewardedAdAvailable", &AdsManager::NoRewardedAdAvailable);
 }
 
 void AdsManager::OnCreate() {
@@ -84,6 +86,10 @@ void AdsManager::ShowPlacementAd() {
 }
 
 void AdsManager::ShowAppOpen() { Kit().ShowAppOpen(); }
+
+void AdsManager::NoRewardedAdAvailable() {
+  if (MainMenuManager* menu = MainMenuManager::Instance.Get()) menu->showSubMenu(SubMenuNames::NO_VIDEO_POPUP);
+}
 
 void AdsManager::ShowRewardBasedVideo(std::function<void(bool)> callback) {
   rewardCallBack = std::move(callback);  // a caller still waiting is dropped without a call

@@ -47,6 +47,8 @@ class AdsManager : public engine::Component {
   void ShowPlacementAd();
   /// Shows the app-open ad.
   void ShowAppOpen();
+  /// Opens the menu scene's no-video popup when the menu manager exists.
+  void NoRewardedAdAvailable();
   /// Shows a rewarded video; `callback(true)` once it is earned, `callback(false)` when it is not, or
   /// at once (before this returns) when no video is ready. A later request replaces a waiting caller,
   /// which is then never called.

@@ -25,9 +25,20 @@ void KeltoAnalysisManager::OnEnable() { StartServiceAnalytics(); }
 
 void KeltoAnalysisManager::OnFirstFrame() { engine::KeepAcrossScenes(&node()); }
 
-void KeltoAnalysisManager::StartServiceAnalytics() {
+void KeltoAnalysisManager::GuardStart(const std::function<void()>& start) {
   try {
-    engine::Ref<KeltoAnalysisManager> self(this);
+    start();
+  } catch (const std::exception& e) {
+    engine::Log::Error("Analytics service could not start: ", e.what());
+  } catch (...) {
+    // The service kit may fail with something that is not a standard error; the game goes on alike.
+    engine::Log::Error("Analytics service could not start: unknown error");
+  }
+}
+
+void KeltoAnalysisManager::StartServiceAnalytics() {
+  engine::Ref<KeltoAnalysisManager> self(this);
+  GuardStart([self] {
     engine::AnalyticsService::Current().CheckAndFixDependencies([self](int status) {
       // Runs on the main thread, a frame after the check ended; the router may be gone by then.
       auto& service = engine::AnalyticsService::Current();
@@ -39,9 +50,7 @@ void KeltoAnalysisManager::StartServiceAnalytics() {
         engine::Log::Error("Could not resolve all analytics dependencies: ", status);
       }
     });
-  } catch (const std::exception& e) {
-    engine::Log::Error("Analytics service could not start: ", e.what());
-  }
+  });
 }
 
 bool KeltoAnalysisManager::SendToService(std::string_view name, std::string_view parameter, std::string_view value) {

@@ -2,6 +2,7 @@
 // The publisher's analytics router: starts the app-analytics service with its crash reporter and sends
 // each event to the configured target: the service, the host's own analytics channel, or nowhere.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -36,6 +37,8 @@ class KeltoAnalysisManager : public engine::Component {
   /// Starts the service's dependency check; its completion switches collection on and, when the
   /// service is available, marks it ready and turns on fatal crash reports. Errors are logged.
   void StartServiceAnalytics();
+  /// Runs a service start inside a catch-all: whatever it throws is logged and the game carries on.
+  static void GuardStart(const std::function<void()>& start);
   /// A plain event: to the service with target SERVICE once ready; dropped (not queued) before.
   void LogServiceEvent(std::string_view name);
   /// An ad event: host channel "Ads_Analysis" {app version: adType}, or service "Custom_ads" {"Ads"};

@@ -11,6 +11,7 @@
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/CreateEnemy.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/navigation/Navigation.h"
@@ -83,7 +84,36 @@ TEST(CampaignPlan, GrowsThroughEachChapterWithABossClosingIt) {
   EXPECT_EQ(PlanCampaignLevel(60).waves[3].enemies[2].kind, ENEMY_AI::BOSS_GANGSTER6);
   EXPECT_EQ(PlanCampaignLevel(99).level, 60);
   EXPECT_EQ(PlanCampaignLevel(-4).level, 1);
-  EXPECT_EQ(PlanCampaignLevel(37).waves[1].enemies[0].kind, PlanCampaignLevel(37).waves[1].enemies[0].kind);
+}
+
+// A scene builds its levels from their plans each time it loads, and the menus describe the same
+// levels: a plan depends on its level number alone, not on the run's random draws or on the levels
+// planned before it.
+TEST(CampaignPlan, ALevelsPlanDependsOnItsNumberAlone) {
+  std::vector<CampaignLevelPlan> first;
+  for (int level = 1; level <= 60; ++level) first.push_back(PlanCampaignLevel(level));
+  engine::Random::Seed(12345);
+  for (int i = 0; i < 100; ++i) engine::Random::Int(0, 1000);
+  for (int level = 60; level >= 1; --level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const CampaignLevelPlan again = PlanCampaignLevel(level);
+    const CampaignLevelPlan& plan = first[static_cast<size_t>(level - 1)];
+    EXPECT_EQ(again.level, plan.level);
+    EXPECT_EQ(again.bossLevel, plan.bossLevel);
+    ASSERT_EQ(again.waves.size(), plan.waves.size());
+    for (size_t w = 0; w < plan.waves.size(); ++w) {
+      EXPECT_EQ(again.waves[w].cover, plan.waves[w].cover);
+      ASSERT_EQ(again.waves[w].enemies.size(), plan.waves[w].enemies.size());
+      for (size_t e = 0; e < plan.waves[w].enemies.size(); ++e) {
+        const auto& a = again.waves[w].enemies[e];
+        const auto& b = plan.waves[w].enemies[e];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.boss, b.boss);
+        EXPECT_EQ(a.reserve, b.reserve);
+        EXPECT_EQ(a.offset, b.offset);
+      }
+    }
+  }
 }
 
 class CampaignLevels : public testing_support::ContentTest {

@@ -4,9 +4,12 @@
 
 #include "content/Content.h"
 #include "content/LevelEndContent.h"
+#include "content/PlayerRigTemplate.h"
 #include "content/StartupScene.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
+#include "enemies/ZRDamage.h"
+#include "enemies/ZREnemyMain.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Storage.h"
@@ -17,6 +20,7 @@
 #include "levels/HudMenuManager.h"
 #include "menus/RewardGageSystem.h"
 #include "player/LookAt.h"
+#include "player/WeaponController.h"
 #include "player/movebullet.h"
 #include "ContentFixture.h"
 #include "support/EngineFixture.h"
@@ -77,20 +81,63 @@ TEST_F(LevelEndContent, ALastKillOpensTheGaugeAndNoThanksPaysOnceSavesAndLoadsTh
   EXPECT_EQ(after.LastUnlockedLevel_Mode1, 8);
 }
 
-TEST_F(LevelEndContent, TheLastBulletCameraCarriesABulletWithItsCameraClipAndOneVariantPerWeapon) {
+// A wave enemy that only counts the damage it takes.
+class KillCamTarget : public ZREnemyMain {
+  ENGINE_COMPONENT(KillCamTarget)
+ public:
+  float damage = 0;
+  void TakeDamage(float amount, engine::Vec3, bool) override { damage += amount; }
+};
+
+TEST_F(LevelEndContent, TheLastBulletCameraFliesTheWeaponsBulletToTheTargetAndKillsIt) {
+  MConstants::CurrentLevelNumber = 7;
+  host().LoadSceneNow(kScene);
+  Frames(2);
+  engine::Node* enemy = engine::CreateNode("Enemy");
+  enemy->transform.SetPosition({0, 0, 6});
+  auto* target = enemy->AddComponent<KillCamTarget>();
+  engine::Node* chest = engine::CreateNode("Chest", enemy);
+  chest->transform.localPosition = {0, 1.3f, 0};
+  chest->AddComponent<ZRDamage>()->aIController = target;
+  MConstants::LastBulletTarget = chest;
+  MConstants::IslastBullet = true;
+
   engine::Node* templ = engine::Assets::Template(content::kLastBulletTemplate);
   ASSERT_NE(templ, nullptr);
-  auto* aim = templ->GetComponent<LookAt>();
-  ASSERT_NE(aim, nullptr);
-  ASSERT_FALSE(aim->Lastbullet->activeSelf());
-  movebullet* bullet = aim->Bullet();
+  engine::Node* copy = engine::Instantiate(*templ, {0, 1.5f, 0}, engine::Quat::Identity());
+  movebullet* bullet = copy->GetComponent<LookAt>()->Bullet();
   ASSERT_NE(bullet, nullptr);
-  EXPECT_EQ(bullet->bullets.size(), static_cast<size_t>(content::kLastBulletVariants));
-  EXPECT_EQ(bullet->bulletSparks.size(), static_cast<size_t>(content::kLastBulletVariants));
-  EXPECT_EQ(bullet->dummyGuns.size(), static_cast<size_t>(content::kLastBulletVariants));
-  EXPECT_GT(bullet->Cam1->GetComponent<engine::Animation>()->GetClipLength(movebullet::kZoomOutClip), 0);
-  EXPECT_TRUE(bullet->Cam1->IsChildOf(*aim->Lastbullet));
-  EXPECT_TRUE(bullet->bloodParticles && bullet->bulletMesh && bullet->bulletHitSound);
+  const engine::Ref<movebullet> alive(bullet);
+  const engine::Ref<engine::Node> camera = bullet->Cam1;
+  bool clipPlayed = false;
+  ASSERT_TRUE(RunUntil([&] {
+    if (camera && camera->GetComponent<engine::Animation>()->IsPlaying(movebullet::kZoomOutClip)) clipPlayed = true;
+    return target->damage > 0;
+  }, 10));
+  EXPECT_FLOAT_EQ(target->damage, movebullet::kKillDamage);
+  EXPECT_TRUE(clipPlayed) << "the camera plays its closing clip once it leaves the bullet";
+  EXPECT_EQ(camera->parent(), nullptr);
+  // No wave player side: the bullet and gun of the first weapon, and only those.
+  EXPECT_EQ(bullet->bulletNo(), 0);
+  for (size_t i = 0; i < bullet->bullets.size(); ++i) EXPECT_EQ(bullet->bullets[i]->activeSelf(), i == 0) << i;
+  EXPECT_FALSE(log_.Contains("no bullet look"));
+
+  ASSERT_TRUE(RunUntil([] { return !MConstants::IslastBullet; }, 12)) << "the bullet finishes and clears the flag";
+  Frames(1);
+  EXPECT_FALSE(alive) << "and is gone";
+}
+
+TEST_F(LevelEndContent, TheLastBulletCameraHasABulletLookForEveryWeaponOfThePlayerRig) {
+  engine::Node* rig = engine::Assets::Template(content::kPlayerRigTemplate);
+  ASSERT_NE(rig, nullptr);
+  auto* weapons = rig->GetComponentInChildren<WeaponController>(true);
+  ASSERT_NE(weapons, nullptr);
+  ASSERT_FALSE(weapons->WeaponList.empty());
+  movebullet* bullet = engine::Assets::Template(content::kLastBulletTemplate)->GetComponent<LookAt>()->Bullet();
+  ASSERT_NE(bullet, nullptr);
+  // A weapon without its own look would fly the first weapon's bullet.
+  EXPECT_GE(bullet->bullets.size(), weapons->WeaponList.size());
+  EXPECT_GE(bullet->dummyGuns.size(), weapons->WeaponList.size());
 }
 
 }  // namespace

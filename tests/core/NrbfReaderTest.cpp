@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/NrbfReader.h"
 #include "tests/core/NrbfBytes.h"
 
@@ -101,6 +103,37 @@ NrbfBytes OneIntClass(int32_t id = 1) {
   b.Header(1).Library(2, "L");
   b.U8({0x05}).I32(id).Str("C").I32(1).Str("v").U8({0x00, 0x08}).I32(2).I32(42);
   return b;
+}
+
+// Text that is not well-formed UTF-8 reads with one U+FFFD for each ill-formed sequence (the longest
+// valid beginning of one), so the rest of the text and of the file is kept.
+TEST(NrbfReader, ReadsEachIllFormedUtf8SequenceAsOneReplacementCharacter) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    const char* what;
+    std::string stored, read;
+  };
+  const Case cases[] = {
+      {"well formed, up to four bytes", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"a stray byte", "Ri\xFFle", "Ri" + r + "le"},
+      {"a lone continuation byte", "\x80x", r + "x"},
+      {"a sequence cut short by text", "\xE2\x82x", r + "x"},
+      {"a sequence cut short by the end", "ab\xF0\x9F\x98", "ab" + r},
+      {"an overlong form", "\xC0\xAF", r + r},
+      {"an encoded surrogate", "\xED\xA0\x80", r + r + r},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+  };
+  for (const Case& c : cases) {
+    NrbfBytes b;
+    b.Header(1).Library(2, "L");
+    b.U8({0x05}).I32(1).Str("C").I32(1).Str("s").U8({0x01}).I32(2);
+    b.U8({0x06}).I32(3).Str(c.stored).End();
+    NrbfGraph g = MustRead(b.data);
+    const NrbfClassObject* root = g.Class(NrbfValue::Object(g.root));
+    ASSERT_NE(root, nullptr) << c.what;
+    ASSERT_NE(g.String(*g.Member(*root, "s")), nullptr) << c.what;
+    EXPECT_EQ(g.String(*g.Member(*root, "s"))->text, c.read) << c.what;
+  }
 }
 
 TEST(NrbfReader, RejectsDamagedStreamsWithAReason) {

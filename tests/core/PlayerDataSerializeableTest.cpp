@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "core/NrbfReader.h"
 #include "core/NrbfWriter.h"
@@ -120,6 +122,30 @@ TEST(PlayerDataSerializeable, ReadsRecordsLaidOutByAnotherWriter) {
   auto back = PlayerDataSerializeable::Deserialize(bytes.Value());
   ASSERT_TRUE(back.Ok()) << back.Error();
   EXPECT_EQ(back.Value(), r);
+}
+
+TEST(PlayerDataSerializeable, ARecordWithBrokenTextKeepsItsProgressAndSavesWellFormedText) {
+  const PlayerDataSerializeable r = FullRecord();
+  std::vector<uint8_t> bytes = r.Serialize();
+  const std::string name = "Jacket";
+  auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  at[4] = 0xFF;  // "Jack\xFFt": damage that leaves the file readable
+  auto damaged = PlayerDataSerializeable::Deserialize(bytes);
+  ASSERT_TRUE(damaged.Ok()) << damaged.Error();
+  const std::string mended = "Jack\xEF\xBF\xBDt";
+  EXPECT_EQ((*damaged->characterTopList)[1].itemName, mended);
+  PlayerDataSerializeable expected = r;
+  (*expected.characterTopList)[1].itemName = mended;
+  EXPECT_EQ(damaged.Value(), expected) << "everything else is kept";
+
+  const std::vector<uint8_t> saved = damaged->Serialize();
+  const auto holds = [&](const std::string& text) {
+    const std::vector<uint8_t> needle(text.begin(), text.end());
+    return std::search(saved.begin(), saved.end(), needle.begin(), needle.end()) != saved.end();
+  };
+  EXPECT_FALSE(holds("Jack\xFFt")) << "the broken bytes are not written back";
+  EXPECT_TRUE(holds(mended));
 }
 
 TEST(PlayerDataSerializeable, RefusesGraphsThatDoNotHoldARecord) {

@@ -329,3 +329,17 @@ TEST_F(AIShooterDamage, ABossWithTooFewEscapePointsLogsAndStaysPut) {
     boss.root->SetActive(false);
   }
 }
+
+TEST_F(AIShooterDamage, AKillsMissionCountIsFlushedWithItsWavesKillCount) {
+  MakeHud();
+  ZRWave* wave = Wave("Wave1");
+  AI a = WaveAI(wave, Player({0, 1.4f, 15}));
+  wave->StartWave(0);  // the wave counts the kinds it holds
+  Frames(1);
+  const std::string killCount = MConstants::KillCount + std::string(EnemyKindName(a.ai->animalId));
+  a.ai->TakeDamage(100, {0, 1.4f, 0.2f}, false);
+  ASSERT_TRUE(a.ai->killed);
+  engine::KeyValueStore::CloseInstance();  // the game quits with no flush after the kill
+  ASSERT_EQ(engine::KeyValueStore::Instance().GetInt(killCount), 1) << "the wave flushed its kill count";
+  EXPECT_EQ(MissionCounter("HUNT_ANIMALS"), 1) << "the mission count was raised before that flush";
+}

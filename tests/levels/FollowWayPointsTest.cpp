@@ -66,6 +66,27 @@ TEST_F(CoverWalker, WithALookAtPointTurnsAndSnapsOntoTheCoverPose) {
   EXPECT_FALSE(follow_->isMoving);
 }
 
+TEST_F(CoverWalker, ANewWalkThatBeginsDuringTheTurnIsNotEndedByIt) {
+  Wave first = WalkTo({0, 0, 3}, {}, [](ZRWave& wave) { wave.CamPicth = 12; });
+  engine::Node* lookAt = Make("LookAt", &first.cover->node());
+  lookAt->transform.SetPosition({10, 0, 3});
+  first.cover->lookAtPoint = lookAt;
+  ASSERT_TRUE(RunUntil([&] { return follow_->pitch == 12 && !walker_->isWalking(); }, 20));
+
+  // The next wave's walk begins while the player is still turning toward the first look-at point.
+  Wave next = MakeWave("NextWave", 0, {0, 0, 14}, {{0, 0, 9}});
+  TargetDummy* nextEnemy = Load(*next.wave, ENEMY_AI::GANSTER1, {0, 0, 34});
+  walker_->StartMoving(next.path->waypoints, next.wave);
+  Seconds(FollowWayPoints::kLookAtTurnSeconds + 0.1f);
+  EXPECT_TRUE(walker_->isWalking()) << "the old turn does not take cover for the new wave";
+  EXPECT_EQ(nextEnemy->alerts, 0);
+  EXPECT_EQ(walker_->currentWave.Get(), next.wave);
+
+  ASSERT_TRUE(RunUntil([&] { return !walker_->isWalking(); }, 20));
+  EXPECT_LT(Flat(Where(), {0, 0, 9}), 1.0f) << "the new wave's attack starts at the end of its own walk";
+  EXPECT_EQ(nextEnemy->alerts, 1);
+}
+
 TEST_F(CoverWalker, TheTurnTakesTheShortWayAcross180Degrees) {
   body_->transform.SetRotation(Quat::Euler(0, 170, 0));
   Wave w = MakeWave("Wave", 0, {0, 0, 0}, {});

@@ -125,6 +125,7 @@ TEST_F(LevelEnd, GoldProgressAndEventsFollowModeResultAndLevel) {
       {"campaign win of the last unlocked level", Mode::MODE1, 7, true, 7, 7, 2, 0, false, 0, 8, 8, false, 120, "level_complete7"},
       {"campaign win reaching a fifth level", Mode::MODE1, 4, true, 4, 4, 0, 0, false, 0, 5, 5, true, 100, "level_complete4"},
       {"rate prompt answered before", Mode::MODE1, 4, true, 4, 4, 0, 0, true, 0, 5, 5, false, 100, "level_complete4"},
+      {"campaign win of the last level", Mode::MODE1, 60, true, 60, 60, 0, 0, true, 0, 61, 61, false, -1, "level_complete60"},
       {"campaign win of a passed level", Mode::MODE1, 4, true, 10, 4, 0, 0, false, 0, 10, 5, false, 100, "level_complete4"},
       {"campaign loss pays the headshots", Mode::MODE1, 5, false, 5, 5, 2, 0, false, 20, 5, 5, false, -1, "level_fail5"},
       {"survival loss pays kills and headshots", Mode::SURVIVAL_MODE, 2, false, 5, 5, 2, 7, false, 160, 5, 5, false, -1, ""},
@@ -398,11 +399,13 @@ TEST_F(LevelEnd, AReviveWithNoEnemyLeftWinsTheLevelAndPaysTheHeadshotsOnlyOnce) 
   EXPECT_EQ(record().PlayerGold, gold + 30);
 }
 
-TEST_F(LevelEnd, ABoughtSkipUnlocksAndSelectsTheNextLevelButNeverPastTheLast) {
+TEST_F(LevelEnd, ABoughtSkipUnlocksAndSelectsTheNextLevelAndNeverLowersProgress) {
   struct Case {
     int lastUnlocked, selected, lastUnlockedAfter, selectedAfter;
   };
-  for (Case c : {Case{5, 5, 6, 6}, Case{12, 4, 13, 5}, Case{60, 60, 60, 60}, Case{59, 60, 60, 60}}) {
+  // Skipping the last level finishes the campaign as winning it does (61 is past the last level, and
+  // the menu then picks a level to replay); a skip after the campaign keeps the progress made.
+  for (Case c : {Case{5, 5, 6, 6}, Case{12, 4, 13, 5}, Case{60, 60, 61, 61}, Case{61, 37, 62, 38}}) {
     SCOPED_TRACE(std::to_string(c.lastUnlocked) + "/" + std::to_string(c.selected));
     record().LastUnlockedLevel_Mode1 = c.lastUnlocked;
     record().currentSelectLevel = c.selected;

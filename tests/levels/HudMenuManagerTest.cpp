@@ -273,6 +273,29 @@ TEST_F(Hud, ThermalViewDrainsAFixedAmountPerFrameAndSwitchesOffAtATenth) {
   EXPECT_FLOAT_EQ(hud->thermalSlideImage->fillAmount(), 1.0f);
 }
 
+TEST_F(Hud, ThermalEnergyLastsTheFramesItsRatioGives) {
+  struct Case {
+    float ratio;
+    int frames;  // ceil(0.9 / ratio)
+  };
+  for (Case c : {Case{0.002f, 450}, Case{0.003f, 300}, Case{0.0015f, 600}, Case{0.007f, 129}}) {
+    SCOPED_TRACE(c.ratio);
+    HudMenuManager* hud = MakeHud([&](HudMenuManager& h) {
+      h.thermalSlideImage = Make("Energy", &h.node())->AddComponent<engine::Image>();
+      h.thermalDecreaseRatio = c.ratio;
+    });
+    Frames(1);
+    hud->ActivateThermalView();
+    int frames = 0;
+    while (MConstants::ThermalVision && frames < 2000) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    host().DestroyNow(&hud->node());
+  }
+}
+
 TEST_F(Hud, ANotificationClearsAfterTwoSecondsAndAtOnceWhenTheLevelEnds) {
   HudMenuManager* hud = Playing(3);
   hud->NotificationText->text = "Enemies incoming!";
@@ -347,7 +370,7 @@ TEST_F(Hud, EverySceneBoundOperationIsCallableByName) {
                            "hideCameraInstruction", "EnableRadar", "CancelShooting", "HideFireTutorial",
                            "SwapToShotGun", "HostageText", "ShowZoomSliderTutorial", "StartLevel1Tutorial",
                            "ShowSniper", "SniperZoom", "LapCompleteRemove", "WatchVideoToAddBullets",
-                           "ShowFireTutorial", "ThermalTutorialFire"}) {
+                           "ShowFireTutorial", "IntroduceThermalView", "ThermalTutorialFire"}) {
     EXPECT_NE(hud->Type().methods.Find(name), nullptr) << name;
   }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "enemies/AnimalController.h"
 #include "engine/Assets.h"
 #include "engine/Scene.h"
@@ -184,6 +188,91 @@ TEST_F(LevelSetUp, ClearingTheAssetsReleasesEachLoadOnce) {
   for (auto& load : loads) EXPECT_FALSE(load->isValid());
   for (auto& copy : copies) EXPECT_FALSE(copy);
   engine::Assets::ClearTemplates();
+}
+
+TEST_F(LevelSetUp, AReleaseThatFailsKeepsTheLoadsNotYetReleasedForTheNextClear) {
+  engine::Assets::RegisterTemplate("LevelTestEnemy", [](engine::Node&) {});
+  LevelsManager* manager = MakeManager(3);
+  for (int i = 0; i < 3; ++i) manager->handles.push_back(engine::Assets::LoadAsync("LevelTestEnemy"));
+  Frames(2);
+  const auto loads = manager->handles;
+  int calls = 0;
+  auto failSecond = [&](const std::shared_ptr<engine::AssetLoad>& load) {
+    if (++calls == 2) throw std::runtime_error("release failed");
+    return engine::Assets::Release(load);
+  };
+  EXPECT_THROW(LevelsManager::ReleaseLoads(manager->handles, failSecond), std::runtime_error);
+  EXPECT_EQ(calls, 2) << "the release stops at the error";
+  ASSERT_EQ(manager->handles.size(), 2u);
+  EXPECT_EQ(manager->handles[0], loads[1]);
+  EXPECT_EQ(manager->handles[1], loads[2]);
+  EXPECT_FALSE(loads[0]->isValid());
+
+  manager->ClearAllAssets();
+  EXPECT_TRUE(manager->handles.empty());
+  for (const auto& load : loads) EXPECT_FALSE(load->isValid());
+  engine::Assets::ClearTemplates();
+}
+
+TEST_F(LevelSetUp, ThreeSecondsInOneKitEnemyTakesTheHealthItemAndDropsItWhenItDies) {
+  engine::Node* health = Make("HealthItem");
+  health->SetActive(false);
+  std::vector<engine::KitDamage*> enemies;
+  for (int i = 0; i < 3; ++i) {
+    engine::Node* n = Make("KitEnemy" + std::to_string(i));
+    n->transform.SetPosition({static_cast<float>(i) * 5, 0, 20});
+    n->AddComponent<engine::KitEnemy>();
+    enemies.push_back(n->AddComponent<engine::KitDamage>());
+  }
+  MConstants::CurrentLevelNumber = 2;
+  LevelsManager* manager = MakeManager(3, 0, 0, [&](LevelsManager& m) { m.HealthItem = health; });
+  Frames(1);
+  engine::Random::PushInts({2});  // the draw excludes its top: 0 .. 2 for three enemies
+  Seconds(2.9);
+  EXPECT_FALSE(enemies[2]->dropItem) << "not before 3 s";
+  Seconds(0.2);
+  EXPECT_EQ(manager->enemy.size(), 3u);
+  EXPECT_EQ(enemies[2]->dropItem.Get(), health);
+  EXPECT_FALSE(enemies[0]->dropItem);
+  EXPECT_FALSE(enemies[1]->dropItem);
+  EXPECT_TRUE(log_.Contains("Assign Randam Dropable Health Item"));
+
+  enemies[2]->ApplyDamage(150);
+  ASSERT_NE(enemies[2]->dropped(), nullptr);
+  EXPECT_TRUE(enemies[2]->dropped()->activeInHierarchy());
+  EXPECT_EQ(enemies[2]->dropped()->transform.position(), (engine::Vec3{10, 0, 20}));
+}
+
+TEST_F(LevelSetUp, WithoutKitEnemiesOrAHealthItemOrInSurvivalNoEnemyTakesTheItem) {
+  engine::Node* health = Make("HealthItem");
+  health->SetActive(false);
+  LevelsManager* none = MakeManager(3, 0, 0, [&](LevelsManager& m) { m.HealthItem = health; });
+  none->PickupItem();  // no kit enemy: nothing drawn, nothing logged
+  EXPECT_TRUE(none->enemy.empty());
+
+  engine::Node* n = Make("KitEnemy");
+  n->AddComponent<engine::KitEnemy>();
+  auto* damage = n->AddComponent<engine::KitDamage>();
+  LevelsManager* noItem = MakeManager(3);
+  noItem->PickupItem();
+  EXPECT_FALSE(damage->dropItem);
+
+  MConstants::CurrentGameMode = Mode::SURVIVAL_MODE;
+  MakeManager(3, 0, 0, [&](LevelsManager& m) { m.HealthItem = health; });
+  Seconds(3.5);
+  EXPECT_FALSE(damage->dropItem) << "survival hands out no health item";
+  EXPECT_FALSE(log_.Contains("Assign Randam Dropable Health Item"));
+}
+
+TEST_F(LevelSetUp, TheJoystickIsLookedUpWhenTheSceneSetsNone) {
+  engine::Node* controls = Make("TouchControls");
+  auto* stick = Make("JoyStick", controls)->AddComponent<engine::TouchJoystick>();
+  LevelsManager* found = MakeManager(3);
+  EXPECT_EQ(found->touchjoyStick.Get(), stick);
+
+  auto* own = Make("OtherStick")->AddComponent<engine::TouchJoystick>();
+  LevelsManager* kept = MakeManager(3, 0, 0, [&](LevelsManager& m) { m.touchjoyStick = own; });
+  EXPECT_EQ(kept->touchjoyStick.Get(), own) << "a stick the scene sets stays";
 }
 
 TEST_F(LevelSetUp, RainFallsOnLevelsTwoAndFourAndOnOneLevelInTwoElsewhere) {

@@ -105,7 +105,8 @@ class ChapterMap : public testing_support::MenuTest {
 };
 
 TEST_F(ChapterMap, ThePlayersChapterFollowsCampaignProgressInChaptersOfTen) {
-  const std::pair<int, int> cases[] = {{1, 0}, {10, 0}, {11, 1}, {60, 5}, {61, 6}, {95, 9}, {150, 9}};
+  // Sixty levels make six chapters; progress past the last level stays on the last chapter.
+  const std::pair<int, int> cases[] = {{1, 0}, {10, 0}, {11, 1}, {51, 5}, {60, 5}, {61, 5}, {95, 5}, {150, 5}};
   ZRMainMenu& map = MakeMap(1, 1);
   for (auto [last, chapter] : cases) {
     record().LastUnlockedLevel_Mode1 = last;
@@ -126,6 +127,18 @@ TEST_F(ChapterMap, OpensOnThePlayersChapterScrolledToItsLastUnlockedLevel) {
   Frames(3);
   // Button 17 is the seventh: its top is 720 units down the list, limited to the 600 the list can scroll.
   EXPECT_FLOAT_EQ(map.content->anchoredPosition.y, 600.0f);
+}
+
+TEST_F(ChapterMap, AfterTheLastLevelTheMapOpensOnTheLastChapterComplete) {
+  ZRMainMenu& map = MakeMap(61, 37);
+  EXPECT_EQ(map.currentChapter, 5);
+  EXPECT_EQ(LevelIds(map), (std::vector<int>{51, 52, 53, 54, 55, 56, 57, 58, 59, 60}));
+  EXPECT_EQ(map.menuChapters[5]->chapterBg->spriteName(), "Selected");
+  EXPECT_FLOAT_EQ(map.currentLevelFillbar->fillAmount(), 1.0f) << "the whole chapter is done";
+  map.OnChapterSlected(5);
+  EXPECT_FALSE(map.lockOverlay->activeSelf());
+  EXPECT_FALSE(map.lockImage->activeSelf());
+  EXPECT_FLOAT_EQ(map.currentLevelFillbar->fillAmount(), 1.0f);
 }
 
 TEST_F(ChapterMap, EarlyPlacesInAChapterDoNotScrollTheList) {

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Label.h"
 #include "menus/ZRMissionManager.h"
+#include "services/AdsManager.h"
 
 using engine::Node;
 using testing_support::MenuTest;
@@ -82,6 +83,15 @@ TEST_F(MainMenu, BackWithAPopupOpenOnlyClosesThePopup) {
   EXPECT_EQ(Visible(menu), std::vector<std::string>{"GUN_MENU"});
   EXPECT_EQ(menu.menusStack.size(), 2u);
   EXPECT_FALSE(menu.isSubMenuVisible);
+}
+
+TEST_F(MainMenu, TheAdsFacadeOpensTheNoVideoPopupOnlyWhileTheMenuExists) {
+  auto* ads = Make("AdsManager")->AddComponent<AdsManager>();
+  ads->NoRewardedAdAvailable();  // no menu scene yet: nothing to open
+  MainMenuManager& menu = Start();
+  EXPECT_EQ(ads->node().CallMethod("NoRewardedAdAvailable"), 1);
+  EXPECT_EQ(Visible(menu), (std::vector<std::string>{"MAIN_MENU", "NO_VIDEO_POPUP"}));
+  EXPECT_EQ(menu.currentSubMenu, SubMenuNames::NO_VIDEO_POPUP);
 }
 
 TEST_F(MainMenu, BackToTheModeMenuShowsTheModeLoadingOverlay) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "levels/GameOverMenuManager.h"
@@ -58,7 +59,9 @@ class Gauge : public testing_support::LevelTest {
     engine::Node* labels = Make("Labels", meter);
     for (size_t i = 0; i < kSectors.size(); ++i) Make("x" + std::to_string(i), labels)->AddComponent<engine::Label>();
     gauge->multiplierTextsParent = labels;
-    auto* video = Make("Video", meter)->AddComponent<WatchVideoButton>();
+    engine::Node* videoNode = Make("Video", meter);
+    videoNode->AddComponent<engine::Button>();
+    auto* video = videoNode->AddComponent<WatchVideoButton>();
     video->rewardGage = gauge;
     video->coinAmountText = Make("VideoCoins", &video->node())->AddComponent<engine::Label>();
     videoButton = video;
@@ -209,6 +212,7 @@ TEST_F(Gauge, TheClaimButtonPaysTwoHundredWhateverTheLevelEarned) {
 }
 
 TEST_F(Gauge, OnlyOnePaymentIsMadeWhateverIsPressed) {
+  MakeFacade();
   AdsWithVideo();
   Open(120);
   const int gold = Gold();
@@ -222,10 +226,29 @@ TEST_F(Gauge, OnlyOnePaymentIsMadeWhateverIsPressed) {
   EXPECT_EQ(menu->totalAmountText->text, "120");
   menu->CancelCalls();  // stay in the level to see what the late video does
   Seconds(2.5);         // the video ends with success
+  EXPECT_FALSE(log_.Contains("RD_GO2xrm")) << "a video that paid nothing is not reported";
   gauge->OnClaim();
   FinishPayment();
   EXPECT_EQ(Gold(), gold + 120);
   EXPECT_EQ(menu->totalAmountText->text, "120");
+}
+
+TEST_F(Gauge, OnceThePlainGoldIsBeingPaidNoVideoIsOffered) {
+  MakeFacade();
+  AdsWithVideo();
+  Open(120);
+  const int gold = Gold();
+  auto* button = videoButton->GetComponent<engine::Button>();
+  EXPECT_TRUE(button->interactable);
+  gauge->OnNoThanks();
+  Frames(1);
+  EXPECT_FALSE(button->interactable) << "the offer greys out";
+  gauge->WatchVideoButtonClicked();  // a tap that reached the gauge all the same
+  EXPECT_TRUE(needle->canRotate) << "the needle is not stopped for a video that cannot pay";
+  EXPECT_FALSE(kit().showingFullscreen());
+  Seconds(5.1);
+  EXPECT_EQ(Gold(), gold + 120);
+  EXPECT_FALSE(log_.Contains("RD_GO2xrm"));
 }
 
 TEST_F(Gauge, WithoutAVideoTheNoVideoPopupShowsAndTheNeedleKeepsSwinging) {

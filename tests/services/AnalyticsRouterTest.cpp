@@ -150,6 +150,17 @@ TEST_F(AnalyticsRouter, AFailedDependencyCheckLogsItsStatusAndKeepsTheServiceSil
   EXPECT_TRUE(AnalyticsLines().empty());
 }
 
+TEST_F(AnalyticsRouter, AnyFailureOfTheServiceStartIsLoggedAndGoesNoFurther) {
+  struct NotAStandardError {};
+  KeltoAnalysisManager::GuardStart([] { throw std::runtime_error("no worker thread"); });
+  EXPECT_TRUE(log_.Contains("Analytics service could not start: no worker thread"));
+  KeltoAnalysisManager::GuardStart([] { throw NotAStandardError{}; });
+  EXPECT_TRUE(log_.Contains("Analytics service could not start: unknown error"));
+  bool ran = false;
+  KeltoAnalysisManager::GuardStart([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(AnalyticsRouter, AFailedSendIsLoggedAndTheVersionEventStaysDueUntilOneGoesThrough) {
   auto* router = MakeRouter(Target::SERVICE);
   FinishDependencyCheck();
