@@ -5,6 +5,7 @@
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
 // `sim_seconds` how long the level took in simulated time.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -35,7 +36,12 @@ double PeakMegabytes() {
 
 void BM_CampaignLevelToMenu(benchmark::State& state) {
   Log::SetMinimumLevel(LogLevel::Error);
-  const std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level").string();
+  // A fresh folder of this process's own: never the player's data folder, nor another run's.
+  std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("cannot create a temporary data folder");
+    return;
+  }
   // Summed over the iterations: one level takes a tenth of a second, so a single run is mostly noise.
   double simulated = 0;
   double wall = 0;

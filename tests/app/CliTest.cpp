@@ -68,8 +68,8 @@ TEST(Command, HelpVersionAndAShortRun) {
   RunResult v = Ombrelux("--version");
   EXPECT_EQ(v.exitCode, 0);
   EXPECT_NE(v.output.find("ombrelux"), std::string::npos);
-  std::string dir = ::testing::TempDir() + "ombrelux-cli";
-  EXPECT_EQ(Ombrelux("play --seconds 2 --seed 7 --data-dir " + dir).exitCode, 0);
+  testing_support::TempFolder folder;
+  EXPECT_EQ(Ombrelux("play --seconds 2 --seed 7 --data-dir " + folder.Path()).exitCode, 0);
 }
 
 TEST(Command, BadDeviceFilesAndDataFoldersGetOneLineAndExitCodeTwo) {
