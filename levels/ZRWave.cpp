@@ -220,7 +220,9 @@ void ZRWave::RemoveEnemy(ZREnemyMain* enemy) {
     return;
   }
   if (enemy->isDummyAnimal) return;
-  Erase(baseScriptsList, enemy);
+  // Only an enemy of the kill list leaves it: a second report of a kill, or one of another wave, must
+  // not count its kind again or clear the wave a second time.
+  if (!Erase(baseScriptsList, enemy)) return;
 
   ZrPlayerUIController* side = ZrPlayerUIController::instance.Get();
   const std::string key(EnemyKindName(enemy->animalId));
