@@ -107,6 +107,7 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   void PauseOnArrow() override;
   void TakeDamage(float damage, engine::Vec3 hitPoint, bool explosiveForce) override;
   void WaitForGunShot() override;
+  bool IgnoresDamage() const override { return currentState == AIState::Escaping; }
 
   /// Fires one shot of the current weapon (an animation event of the shooting clip).
   void FireOneShot();

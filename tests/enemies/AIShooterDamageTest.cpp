@@ -283,6 +283,7 @@ TEST_F(AIShooterDamage, ABossEscapesOncePerHitAtSixtyAndFortyPercentAndIgnoresDa
   ASSERT_EQ(boss.ai->coverPoints.size(), 2u);
   EXPECT_EQ(boss.ai->coverPoints[0].Get(), second->bossCoverPoints->waypoints[0].Get());
 
+  EXPECT_TRUE(boss.ai->IgnoresDamage());
   boss.ai->TakeDamage(50, {}, false);  // ignored on the way
   EXPECT_FLOAT_EQ(boss.ai->currentHealth, 30);
   Frames(2);
