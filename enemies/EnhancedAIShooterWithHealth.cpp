@@ -580,6 +580,7 @@ void EnhancedAIShooterWithHealth::TryEscape() {
   if (index >= escapeThresholds.size() || currentHealth > escapeThresholds[index]) return;
   currentState = AIState::Escaping;
   currentEscapeThresholdIndex += 1;
+  escapeRunPlanned = false;
   ZRWave* wave = waveHandler.Get();
   Node* nextNode = wave && !wave->isFinalWave ? wave->nextWave.Get() : nullptr;
   ZRWave* next = nextNode ? nextNode->GetComponent<ZRWave>() : nullptr;
@@ -611,7 +612,15 @@ void EnhancedAIShooterWithHealth::EscapeStep() {
   SetAnimationFlags(false, false, false, false, false, true);
   if (!AgentReady()) return;
   navAgent->SetStopped(false);
-  navAgent->GoTo(point->transform.position());
+  // The run is planned once. Planned again from every step of the way, a point beside a roof is met
+  // on the roof from the ground and on the ground from the roof, and the boss would run in circles.
+  if (!escapeRunPlanned) {
+    escapeRunPlanned = true;
+    if (!navAgent->GoTo(point->transform.position())) {
+      currentState = AIState::Idle;  // no way there (logged by the agent): the escape ends here
+      return;
+    }
+  }
   if (!navAgent->pathPending() && navAgent->remainingDistance() < 0.5f) currentState = AIState::Idle;
 }
 

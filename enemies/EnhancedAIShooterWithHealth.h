@@ -192,6 +192,7 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   bool isAlerted = false;
   std::vector<float> escapeThresholds;
   int32_t currentEscapeThresholdIndex = 0;
+  bool escapeRunPlanned = false;  // the current escape's run has its destination
   bool isReactingToHit = false;
   bool isFrozen = false;
   float dropForce = 5;
