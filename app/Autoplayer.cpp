@@ -164,9 +164,10 @@ void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
   const double held = now() - aimPressedAt_;
   if (held >= kReactionSeconds && crosshair->crosshair && !crosshair->crosshair->node().activeSelf()) {
     // The scope shows no crosshair (a new target was picked while zoomed, which hides it): a person lets
-    // go and zooms again rather than steer something they cannot see.
+    // go and waits for the scope to close before zooming again, rather than steer something they cannot
+    // see; zooming again while it is still open would keep it open without a crosshair.
     StopAiming();
-    Wait(0);
+    Wait(kScopeCloseSeconds);
     return;
   }
   const engine::Vec2 off = enemyAt - crosshair->CrosshairScreenPoint();

@@ -34,6 +34,9 @@ class Autoplayer : public engine::AutoplayDriver {
   static constexpr double kAimHoldSeconds = 1.1;
   /// Real seconds of steering after which a person gives up and lets the shot go where it is.
   static constexpr double kAimGiveUpSeconds = 8.0;
+  /// Real seconds a person waits after letting go for the scope to close (the rifle zooms out 1 s
+  /// after a release).
+  static constexpr double kScopeCloseSeconds = 1.2;
   /// Node path of the menu scene's campaign play button.
   static constexpr std::string_view kPlayButtonPath = "Canvas/Menus/MainMenu/Tabs/CampaignTab/PlayButton";
 

@@ -1,5 +1,7 @@
 #include "core/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 using engine::Node;
@@ -59,12 +61,22 @@ Node* ObjectPool::GetObjectForType2(std::string_view objectType, bool onlyPooled
   return Take(objectType, onlyPooled, TakeOut::Inactive, nullptr);
 }
 
+bool ObjectPool::IsPooled(const Node* obj) const {
+  for (const auto& list : pooledObjects) {
+    if (std::any_of(list.begin(), list.end(), [obj](const auto& free) { return free.Get() == obj; })) return true;
+  }
+  return false;
+}
+
 void ObjectPool::PoolObject(Node* obj) {
   if (!obj) return;
   for (size_t i = 0; i < objectTemplates.size(); ++i) {
     Node* tmpl = objectTemplates[i].Get();
     obj->SetActive(false);
     if (!tmpl || tmpl->name != obj->name) continue;
+    // A copy given back twice (its own timer after its user already returned it) is listed once, or
+    // two users would later be handed the same object.
+    if (IsPooled(obj)) return;
     if (Node* container = containerObject.Get()) obj->SetParent(container);
     if (pooledObjects.size() < objectTemplates.size()) pooledObjects.resize(objectTemplates.size());
     pooledObjects[i].emplace_back(obj);

@@ -31,8 +31,11 @@ class ObjectPool : public engine::Component {
   engine::Node* GetObjectForTypeAt(std::string_view objectType, bool onlyPooled, engine::Node* place);
   /// As GetObjectForType, but a pooled copy is left switched off.
   engine::Node* GetObjectForType2(std::string_view objectType, bool onlyPooled);
-  /// Takes a copy back: switched off, and kept when its name is a template's name.
+  /// Takes a copy back: switched off, and kept (once, however often it is given back) when its name
+  /// is a template's name.
   void PoolObject(engine::Node* obj);
+  /// True while `obj` is one of the free copies.
+  bool IsPooled(const engine::Node* obj) const;
 
  private:
   enum class TakeOut { Activate, AtPlace, Inactive };

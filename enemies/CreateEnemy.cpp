@@ -49,14 +49,16 @@ ANIMATION_ID CreateEnemy::IdlePoseForDraw(int draw) {
 void CreateEnemy::OnCreateEnemy(ZRWave& wave) {
   zRWave = &wave;
   const LevelsManager* manager = LevelsManager::instance.Get();
+  std::string key;
   if (!manager || manager->targetEnemyTemplates.empty()) {
-    // A scene without a list of enemy templates has nothing to load from: the point creates nothing.
     engine::Log::Error("CreateEnemy ", node().Path(), ": the level lists no enemy templates");
-    return;
+  } else {
+    key = TemplateKeyOf(*manager, enemyToCreate);
   }
-  // A kind without a template still goes through the loader, which fails it in a later frame: the
-  // wave has counted its spawn points by then, so the empty point is taken off that count.
-  load_ = engine::Assets::LoadAsync(TemplateKeyOf(*manager, enemyToCreate));
+  // A point without a template still goes through the loader, which fails it in a later frame: the
+  // wave has counted its spawn points by then, so the empty point is taken off that count and the
+  // wave never waits for an enemy that cannot come.
+  load_ = engine::Assets::LoadAsync(key);
   engine::Ref<CreateEnemy> self = this;
   std::weak_ptr<engine::AssetLoad> weak = load_;
   load_->OnCompleted([self, weak](engine::AssetLoad& load) {
@@ -104,7 +106,8 @@ void CreateEnemy::HandOver(engine::Node& enemy, EnhancedAIShooterWithHealth& ai,
   ai.isReserveEnemy = isReserveEnemy;
   ai.animalId = enemyToCreate;
   ai.enemyType = enemyType;
-  ai.maxHealth = static_cast<float>(maxHealth);
+  // Only a health the scene gave the point replaces the template's own.
+  if (maxHealth) ai.maxHealth = static_cast<float>(*maxHealth);
   if (enemyType == EnemyType::Boss) {
     ai.escapePoints = PointsOf(wave.bossWayPoints);
     if (wave.bossCoverPoints) ai.coverPoints = PointsOf(wave.bossCoverPoints);
@@ -133,6 +136,7 @@ void CreateEnemy::LeaveEmpty(ZRWave* wave) {
   // The wave no longer waits for this point; a start wave whose other enemies are in may begin.
   wave->animalsToCreate -= 1;
   if (wave->isStartWave && wave->totalAnmalCreated >= wave->animalsToCreate) wave->caInitialWave = true;
+  wave->EndIfNothingToKill();
 }
 
 void CreateEnemy::UnloadAsset() {

@@ -5,6 +5,7 @@
 // that cannot be set up, leaves the point empty: the wave stops waiting for it and nothing is counted.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "enemies/ZREnemyMain.h"
@@ -29,7 +30,8 @@ class CreateEnemy : public engine::Component {
   WEAPON_TYPES currentweaponType = WEAPON_TYPES::RIFLE;    ///< weapon of a normal enemy (a boss keeps its own)
   engine::Ref<AIWaypointsContainer> patrolWayPoints;       ///< patrol route
   engine::Ref<AIWaypointsContainer> coverWayPoints;        ///< cover points of a normal enemy
-  int32_t maxHealth = 100;                                 ///< health handed to the AI
+  /// Health handed to the AI; unset, the AI keeps its template's (a boss's 400, a gangster's 100).
+  std::optional<int32_t> maxHealth;
   bool isStaticEnemy = false;                              ///< the AI keeps its agent off, under enemyParentTransform
   engine::Ref<engine::Node> enemyParentTransform;          ///< parent of a static AI
   ANIMATION_ID IdleAnimID = ANIMATION_ID::DEFAULT;         ///< idle pose handed to the AI

@@ -81,7 +81,7 @@ void EnhancedAIShooterWithHealth::OnFirstFrame() {
     engine::Log::Error("No weapon of type ", static_cast<int>(currentweaponType), " on ", node().Path());
   }
 
-  if (!navAgent) engine::Log::Error("NavMeshAgent component is missing!");
+  if (!navAgent) engine::Log::Error("NavAgent component is missing!");
   engine::Animator* anim = animator.Get();
   if (!anim) {
     engine::Log::Error("Animator component is missing!");
@@ -130,6 +130,8 @@ void EnhancedAIShooterWithHealth::DrawDurations() {
 }
 
 void EnhancedAIShooterWithHealth::ResetAgent() {
+  // A dead or frozen AI keeps its agent off: the reset after set-up may fall due after either.
+  if (killed || isFrozen) return;
   if (engine::NavAgent* a = navAgent.Get()) a->SetEnabled(!isStaticEnemy);
 }
 
@@ -238,7 +240,7 @@ void EnhancedAIShooterWithHealth::FaceTarget() {
 void EnhancedAIShooterWithHealth::PatrolStep() {
   if (patrolPoints.empty()) return;
   engine::NavAgent* a = navAgent.Get();
-  if (a) a->SetEnabled(true);
+  if (a && !isFrozen) a->SetEnabled(true);
   if (isWaiting) {
     waitTimer += Time::deltaTime();
     if (waitTimer >= waitTimeAtPoint) {
@@ -266,11 +268,13 @@ void EnhancedAIShooterWithHealth::OnAlertEnemy() {
 }
 
 void EnhancedAIShooterWithHealth::PauseOnArrow() {
+  isFrozen = true;
   if (engine::NavAgent* a = navAgent.Get()) a->SetEnabled(false);
   if (engine::Animator* anim = animator.Get()) anim->SetEnabled(false);
 }
 
 void EnhancedAIShooterWithHealth::WaitForGunShot() {
+  isFrozen = true;
   if (engine::Animator* anim = animator.Get()) anim->SetEnabled(false);
   if (engine::NavAgent* a = navAgent.Get()) a->SetEnabled(false);
 }
@@ -577,12 +581,14 @@ void EnhancedAIShooterWithHealth::TryEscape() {
   if (index >= escapeThresholds.size() || currentHealth > escapeThresholds[index]) return;
   currentState = AIState::Escaping;
   currentEscapeThresholdIndex += 1;
+  escapeRunPlanned = false;
   ZRWave* wave = waveHandler.Get();
-  if (!wave) return;
-  wave->RemoveEnemy(this);
-  Node* nextNode = wave->nextWave.Get();
+  Node* nextNode = wave && !wave->isFinalWave ? wave->nextWave.Get() : nullptr;
   ZRWave* next = nextNode ? nextNode->GetComponent<ZRWave>() : nullptr;
+  // With no wave to flee to, the boss only runs to its escape point and stays one of its wave's
+  // enemies: leaving would clear a final wave, and win the level, while the boss still lives.
   if (!next) return;
+  wave->RemoveEnemy(this);
   waveHandler = next;
   next->AddEnemy(this);
   isAlerted = false;
@@ -592,17 +598,30 @@ void EnhancedAIShooterWithHealth::TryEscape() {
 }
 
 void EnhancedAIShooterWithHealth::EscapeStep() {
+  // An escape ignores all damage, so a boss that cannot run ends it where it stands rather than
+  // become unkillable: without an escape point for this escape (also when it has fewer points than
+  // thresholds), without an agent, as a static enemy, or held still by the arrows or the kill cam.
   const size_t index = static_cast<size_t>(currentEscapeThresholdIndex - 1);
   Node* point = index < escapePoints.size() ? escapePoints[index].Get() : nullptr;
-  if (!point) {
-    // Also when the boss has fewer escape points than thresholds: it stays where it is.
-    engine::Log::Error(kNoEscapePoint);
+  if (!point) engine::Log::Error(kNoEscapePoint);
+  engine::NavAgent* a = navAgent.Get();
+  if (!point || !a || isStaticEnemy || isFrozen) {
+    currentState = AIState::Idle;
     return;
   }
+  if (!a->enabled()) ResetAgent();  // hit before the reset after set-up
   SetAnimationFlags(false, false, false, false, false, true);
   if (!AgentReady()) return;
   navAgent->SetStopped(false);
-  navAgent->GoTo(point->transform.position());
+  // The run is planned once. Planned again from every step of the way, a point beside a roof is met
+  // on the roof from the ground and on the ground from the roof, and the boss would run in circles.
+  if (!escapeRunPlanned) {
+    escapeRunPlanned = true;
+    if (!navAgent->GoTo(point->transform.position())) {
+      currentState = AIState::Idle;  // no way there (logged by the agent): the escape ends here
+      return;
+    }
+  }
   if (!navAgent->pathPending() && navAgent->remainingDistance() < 0.5f) currentState = AIState::Idle;
 }
 

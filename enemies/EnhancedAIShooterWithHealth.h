@@ -107,6 +107,7 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   void PauseOnArrow() override;
   void TakeDamage(float damage, engine::Vec3 hitPoint, bool explosiveForce) override;
   void WaitForGunShot() override;
+  bool IgnoresDamage() const override { return currentState == AIState::Escaping; }
 
   /// Fires one shot of the current weapon (an animation event of the shooting clip).
   void FireOneShot();
@@ -116,7 +117,7 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   void PlayReloadSound();
   /// Ends a reload at once (an animation event can call it).
   void CompleteReload();
-  /// Switches the agent on, or off for a static AI.
+  /// Switches the agent on, or off for a static AI; nothing once the AI is dead or frozen.
   void ResetAgent();
   /// Switches the AI's object off (5 s after death).
   void DeActivateObject();
@@ -132,6 +133,8 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   bool jumping() const { return isJumping; }
   bool reloading() const { return isReloading; }
   bool reactingToHit() const { return isReactingToHit; }
+  /// Held still by the arrow strike or the kill cam (agent and animator off until it dies).
+  bool frozen() const { return isFrozen; }
   bool firstCoverArrivalPending() const { return isFirstTime; }
   int32_t ammo() const { return currentAmmo; }
   float coverCooldownLeft() const { return coverCooldownTimer; }
@@ -189,7 +192,9 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   bool isAlerted = false;
   std::vector<float> escapeThresholds;
   int32_t currentEscapeThresholdIndex = 0;
+  bool escapeRunPlanned = false;  // the current escape's run has its destination
   bool isReactingToHit = false;
+  bool isFrozen = false;
   float dropForce = 5;
   engine::Ref<ZRAIWeapon> currentAIWeapon;
   float randomShootingDuration = 0;

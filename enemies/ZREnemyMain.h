@@ -87,6 +87,8 @@ class ZREnemyMain : public engine::Component {
   virtual void TakeDamage(float /*damage*/, engine::Vec3 /*hitPoint*/, bool /*explosiveForce*/) {}
   /// The last-bullet kill cam freezes the enemy until its bullet arrives.
   virtual void WaitForGunShot() {}
+  /// True while the enemy lives but takes no damage (a boss on its escape run).
+  virtual bool IgnoresDamage() const { return false; }
 
   static void RegisterMethods(engine::MethodTable& m) {
     m.Add("OnAlertEnemy", &ZREnemyMain::OnAlertEnemy);

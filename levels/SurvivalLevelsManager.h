@@ -11,6 +11,9 @@
 class SurvivalLevelsManager : public engine::Component {
   ENGINE_COMPONENT(SurvivalLevelsManager)
  public:
+  /// Before the player placer, which puts the player at the first stage's point when it is created.
+  static constexpr int ExecutionOrder = -20;
+
   /// The scene's ring; set when it is created (the last one created wins).
   static inline engine::Ref<SurvivalLevelsManager> instance;
 

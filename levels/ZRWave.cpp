@@ -50,6 +50,8 @@ void ZRWave::OnEnable() {
   dummyScriptsList.clear();
   started_ = false;
   alerted_ = false;
+  attacking_ = false;
+  cleared_ = false;
   enemiesToSpawnArray.clear();
   for (CreateEnemy* point : node().GetComponentsInChildren<CreateEnemy>()) enemiesToSpawnArray.emplace_back(point);
   for (const auto& point : enemiesToSpawnArray) {
@@ -73,6 +75,8 @@ void ZRWave::StartWave(float wait) {
   ZrPlayerUIController* side = ZrPlayerUIController::instance.Get();
   if (side) side->HideIndicator();
   started_ = true;
+  attacking_ = false;
+  cleared_ = false;
   StartRoutine(WalkToCover(wait));
   waveDetailsDictionary.clear();
   for (const auto& enemy : baseScriptsList) {
@@ -139,6 +143,14 @@ void ZRWave::StartAttack() {
   }
   if (IsChangeWeaon) CallLater("OnChageWeaponRequest", kWeaponChangeDelay);
   if (engine::Animator* door = doorAnimator.Get()) door->SetEnabled(true);
+  attacking_ = true;
+  EndIfNothingToKill();
+}
+
+void ZRWave::EndIfNothingToKill() {
+  if (!attacking_ || cleared_ || !baseScriptsList.empty() || totalAnmalCreated < animalsToCreate) return;
+  engine::Log::Warning("ZRWave '", name(), "': the player is in cover and the wave has no enemy to fight; it is cleared");
+  OnCleared();
 }
 
 engine::Routine ZRWave::AttackByWait() {
@@ -220,7 +232,9 @@ void ZRWave::RemoveEnemy(ZREnemyMain* enemy) {
     return;
   }
   if (enemy->isDummyAnimal) return;
-  Erase(baseScriptsList, enemy);
+  // Only an enemy of the kill list leaves it: a second report of a kill, or one of another wave, must
+  // not count its kind again or clear the wave a second time.
+  if (!Erase(baseScriptsList, enemy)) return;
 
   ZrPlayerUIController* side = ZrPlayerUIController::instance.Get();
   const std::string key(EnemyKindName(enemy->animalId));
@@ -235,6 +249,12 @@ void ZRWave::RemoveEnemy(ZREnemyMain* enemy) {
     CallEnemy();
     return;
   }
+  OnCleared();
+}
+
+void ZRWave::OnCleared() {
+  cleared_ = true;
+  ZrPlayerUIController* side = ZrPlayerUIController::instance.Get();
   if (nextWave && !isFinalWave) {
     nextWave->SetActive(true);
     if (ZRWave* next = nextWave->GetComponent<ZRWave>()) {

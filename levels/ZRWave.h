@@ -94,6 +94,9 @@ class ZRWave : public engine::Component {
   void AddEnemy(ZREnemyMain* enemy);
   /// Leaves the wave: counts the kill and moves on when the kill list is empty.
   void RemoveEnemy(ZREnemyMain* enemy);
+  /// With the player in cover, no counted enemy left and none still loading (every load failed), the
+  /// wave is cleared as by its last kill, so the level never waits for enemies that cannot come.
+  void EndIfNothingToKill();
   /// An attacking animal kills the prey, or every non-environment dummy.
   void KillDummyAnimal();
   /// True while the kill list is not empty.
@@ -123,6 +126,7 @@ class ZRWave : public engine::Component {
   engine::Routine WalkToCover(float wait);
   engine::Routine AttackByWait();
   void CountKind(ENEMY_AI kind);
+  void OnCleared();
   static void SetCrosshairTarget(engine::Ref<engine::Node> target, bool snap = true);
 
   std::vector<engine::Ref<ZREnemyMain>> baseScriptsList;
@@ -130,4 +134,6 @@ class ZRWave : public engine::Component {
   WaveDetailsMap waveDetailsDictionary;
   bool started_ = false;
   bool alerted_ = false;
+  bool attacking_ = false;  // the player reached this wave's cover since it began
+  bool cleared_ = false;    // the kill list emptied since the wave began
 };

@@ -9,7 +9,7 @@
 class PlayerCreator : public engine::Component {
   ENGINE_COMPONENT(PlayerCreator)
  public:
-  /// After the level manager, whose picked level gives the spawn point.
+  /// After the level manager and the survival ring, whose picked level or first stage gives the spawn point.
   static constexpr int ExecutionOrder = -10;
 
   engine::Ref<engine::Node> selectablePlayer;  ///< the player rig

@@ -352,8 +352,8 @@ bool ZRWeapon::TryLastBullet(ZRDamage& zone, const RayHit& shot, Vec3 hitDirecti
   HudMenuManager* hud = HudMenuManager::instance.Get();
   const bool kills = enemy.currentHealth - zone.damageMultiplier * static_cast<float>(damage) <= 0;
   // Dummy and environment enemies never count toward the kill target, so their death cannot be the
-  // level's last kill.
-  if (!kills || enemy.killed || enemy.isEnvAnimal || enemy.isDummyAnimal) return false;
+  // level's last kill; an escaping boss would shrug off the bullet and stay frozen in the kill cam.
+  if (!kills || enemy.killed || enemy.IgnoresDamage() || enemy.isEnvAnimal || enemy.isDummyAnimal) return false;
   if (!hud || hud->RegisteredEnemyToKill != 1 || MConstants::IslastBullet || !showLastBullet) return false;
   if (engine::Random::Int(0, 100) <= kLastBulletDrawAbove) return false;
   const Node* killCam = hud->LastBulletTemplate.Get();

@@ -141,8 +141,13 @@ void movebullet::Hit(engine::Node& target) {
 
 void movebullet::EndWithoutHit() {
   run = false;
+  // The kill cam is over as on an impact: after a level lost during the flight and then revived, the
+  // weapons may fire again.
+  MConstants::IslastBullet = false;
+  HudMenuManager* hud = HudMenuManager::instance.Get();
+  if (hud) SetShown(hud->IndicatorCanvas, true);
   // A level that has already ended (a fail during the slow flight) keeps its result.
-  if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->GameComplete();
+  if (hud) hud->GameComplete();
   node().SetActive(false);
 }
 

@@ -108,7 +108,7 @@ TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTa
   EXPECT_EQ(player_->counters().shots, 1);
 }
 
-TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainWhenTheScopeHidesItsCrosshairForANewTarget) {
+TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainOnceTheScopeClosedWhenItHidesItsCrosshairForANewTarget) {
   Node* cam = Make("PlayerCamera");
   cam->transform.localPosition = {0, 1, -10};
   crosshair_->mainCamera = cam->AddComponent<Camera>();
@@ -137,7 +137,9 @@ TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainWhenTheScopeHidesItsCrosshairForAN
   image->node().SetActive(true);  // the next zoom shows it again
   ASSERT_TRUE(RunUntil([&] { return zoom_->upAt.size() >= 2; }, 5));
   ASSERT_GE(zoom_->downAt.size(), 2u);
-  EXPECT_GT(zoom_->downAt[1], zoom_->upAt[0]);
+  // The rifle closes its scope 1 s after a release; zooming again before that would keep it open
+  // without a crosshair, and every later release would fire blind.
+  EXPECT_GE(zoom_->downAt[1] - zoom_->upAt[0], 1.0) << "a person waits for the scope to close";
   const Vec3 screen = crosshair_->mainCamera->WorldToScreenPoint(second->transform.position());
   EXPECT_LE(Vec2::Distance(crosshair_->CrosshairScreenPoint(), {screen.x, screen.y}), Autoplayer::kAimPixels)
       << "the second zoom steers onto the new enemy";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "core/MConstants.h"
@@ -81,6 +83,40 @@ TEST_F(CampaignScenes, ALevelOfAnotherEnvironmentPlaysOneOfTheScenesOwnLevels) {
   EXPECT_EQ(LevelsManager::instance->currentLevel->name(), "Level_" + std::to_string(played));
   EXPECT_EQ(Rig()->transform.position(), SpawnOf(played));
   EXPECT_TRUE(log_.Contains("has no level 15"));
+}
+
+TEST_F(CampaignScenes, EveryPooledEffectIsHandedToOneUserAtATimeAfterItsOwnTimerHasRun) {
+  MConstants::CurrentLevelNumber = 1;
+  host().LoadSceneNow("Desert01");
+  Frames(1);  // the pool makes its copies
+  ObjectPool* pool = ObjectPool::instance.Get();
+  ASSERT_NE(pool, nullptr);
+  auto expectEachCopyListedOnce = [&] {
+    for (size_t i = 0; i < pool->pooledObjects.size(); ++i) {
+      const auto& list = pool->pooledObjects[i];
+      for (const auto& copy : list) {
+        EXPECT_EQ(std::count(list.begin(), list.end(), copy), 1) << pool->objectTemplates[i]->name;
+      }
+    }
+  };
+  // The copies' own give-back timers, started when they were made, fall due while they sit in the pool.
+  Seconds(2);
+  expectEachCopyListedOnce();
+  for (size_t i = 0; i < pool->objectTemplates.size(); ++i) {
+    EXPECT_EQ(pool->pooledObjects[i].size(), static_cast<size_t>(pool->amountToBuffer[i])) << pool->objectTemplates[i]->name;
+  }
+
+  // Every impact effect in use at once: each is a different object.
+  std::vector<Node*> handedOut;
+  while (Node* copy = pool->GetObjectForType("BulletHitMetal", true)) {
+    ASSERT_EQ(std::count(handedOut.begin(), handedOut.end(), copy), 0) << "one copy for two users";
+    handedOut.push_back(copy);
+  }
+  EXPECT_EQ(handedOut.size(), 5u);
+  // One given back early by its user is not given back a second time by its timer.
+  pool->PoolObject(handedOut.front());
+  Seconds(1.5);
+  expectEachCopyListedOnce();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "levels/LevelsManager.h"
 #include "levels/ZrPlayerUIController.h"
 
+#include "enemies/CreateEnemy.h"
 #include "enemies/ZRDamage.h"
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -88,6 +89,10 @@ class StandInWaveTest : public ContentTest {
     if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &BuildStandInScenario);
     MConstants::CurrentLevelNumber = 1;
     host().LoadSceneNow(kScene);
+    // The spawn points' own loads are withdrawn before they complete: stand-ins take their place.
+    std::vector<CreateEnemy*> points;
+    scene().FindAll(points, true);
+    for (CreateEnemy* point : points) point->UnloadAsset();
     Frames(1);
     ASSERT_TRUE(LevelsManager::instance && LevelsManager::instance->currentLevel);
     for (ZRWave* wave : LevelsManager::instance->currentLevel->node().GetComponentsInChildren<ZRWave>()) {

@@ -283,6 +283,7 @@ TEST_F(AIShooterDamage, ABossEscapesOncePerHitAtSixtyAndFortyPercentAndIgnoresDa
   ASSERT_EQ(boss.ai->coverPoints.size(), 2u);
   EXPECT_EQ(boss.ai->coverPoints[0].Get(), second->bossCoverPoints->waypoints[0].Get());
 
+  EXPECT_TRUE(boss.ai->IgnoresDamage());
   boss.ai->TakeDamage(50, {}, false);  // ignored on the way
   EXPECT_FLOAT_EQ(boss.ai->currentHealth, 30);
   Frames(2);
@@ -293,39 +294,58 @@ TEST_F(AIShooterDamage, ABossEscapesOncePerHitAtSixtyAndFortyPercentAndIgnoresDa
   boss.ai->TakeDamage(1, {}, false);  // 29: the second threshold (40) needs a hit after arriving
   EXPECT_EQ(boss.ai->currentState, AIState::Escaping);
   EXPECT_EQ(boss.ai->escapesDone(), 2);
-  EXPECT_EQ(boss.ai->waveHandler.Get(), second);  // the last wave has no next one: it stays
-  EXPECT_TRUE(second->killList().empty());
+  // The last wave has no next one: the boss runs off but stays one of its enemies.
+  EXPECT_EQ(boss.ai->waveHandler.Get(), second);
+  EXPECT_EQ(second->killList().size(), 1u);
   ASSERT_TRUE(RunUntil([&] { return boss.ai->currentState == AIState::Idle; }, 8));
   EXPECT_LT(Flat(boss.root->transform.position(), {-8, 0, 0}), 0.6f);
   boss.ai->TakeDamage(29, {}, false);
   EXPECT_TRUE(boss.ai->killed);
+  EXPECT_TRUE(second->killList().empty()) << "its death clears the wave";
 }
 
-TEST_F(AIShooterDamage, ABossWithTooFewEscapePointsLogsAndStaysPut) {
+TEST_F(AIShooterDamage, ABossThatCannotRunEndsItsEscapeWhereItStandsAndCanStillBeKilled) {
   Floor();
   Node* target = Player({0, 1.4f, 18});
+  enum class Hold { None, Static, KillCam, Arrow };
   struct Case {
-    int points;
-    int escapes;  // escapes to make; the last one finds no point
-  } cases[] = {{0, 1}, {1, 2}};
+    const char* name;
+    int points;   // escape points it carries
+    int escapes;  // escapes to make; the last one cannot run
+    Hold hold;
+  } cases[] = {
+      {"no escape point", 0, 1, Hold::None},
+      {"fewer points than thresholds", 1, 2, Hold::None},
+      {"static", 2, 1, Hold::Static},
+      {"held by the kill cam", 2, 1, Hold::KillCam},
+      {"held by the arrows", 2, 1, Hold::Arrow},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     log_.Clear();
     AI boss = MakeAI({0, 0, 0}, target, [&](AI& a) {
       a.ai->enemyType = EnemyType::Boss;
-      if (c.points > 0) a.ai->escapePoints = Points("Escape", {{6, 0, 0}});
+      a.ai->isStaticEnemy = c.hold == Hold::Static;
+      if (c.points > 0) a.ai->escapePoints = Points("Escape", {{6, 0, 0}, {-6, 0, 0}});
+      a.ai->escapePoints.resize(static_cast<size_t>(c.points));
     });
     Seconds(2.1);
+    if (c.hold == Hold::KillCam) boss.ai->WaitForGunShot();
+    if (c.hold == Hold::Arrow) boss.ai->PauseOnArrow();
     boss.ai->TakeDamage(45, {}, false);
     if (c.escapes == 2) {
       ASSERT_TRUE(RunUntil([&] { return boss.ai->currentState == AIState::Idle; }, 6));
       Seconds(1);  // the agent walks out the last half metre
       boss.ai->TakeDamage(20, {}, false);
     }
-    Vec3 at = boss.root->transform.position();
+    ASSERT_EQ(boss.ai->escapesDone(), c.escapes);
+    const Vec3 at = boss.root->transform.position();
     Frames(10);
-    EXPECT_EQ(boss.ai->currentState, AIState::Escaping);
-    EXPECT_EQ(log_.Count("Escape point is not assigned for the Boss!"), 10);
+    EXPECT_NE(boss.ai->currentState, AIState::Escaping);
     EXPECT_LT(Flat(boss.root->transform.position(), at), 0.05f);
+    EXPECT_EQ(log_.Count("Escape point is not assigned for the Boss!"), c.points < c.escapes ? 1 : 0);
+    boss.ai->TakeDamage(100, {}, false);
+    EXPECT_TRUE(boss.ai->killed);
     boss.root->SetActive(false);
   }
 }

@@ -76,14 +76,17 @@ TEST_F(AIShooterSetUp, ThePhoneIdleHoldsTheHandsAndABossGetsItsThresholdsHighest
   EXPECT_FLOAT_EQ(a.ai->escapeHealthThresholds()[1], 200.0f);
 }
 
-TEST_F(AIShooterSetUp, AMissingAnimatorIsLoggedAndNeverUsedAndTheRestOfTheSetUpRuns) {
+TEST_F(AIShooterSetUp, AMissingAnimatorAndAgentAreLoggedAndNeverUsedAndTheRestOfTheSetUpRuns) {
   Node* target = Player({0, 1.4f, 15});
   AI a = MakeAI({0, 0, 0}, target, [this](AI& a) {
     DestroyNowAnimator(a);
+    host().DestroyNow(a.agent);
+    a.agent = nullptr;
     a.ai->currentweaponType = WEAPON_TYPES::PISTOL;
   });
   Frames(1);
   EXPECT_TRUE(log_.Contains("Animator component is missing!"));
+  EXPECT_TRUE(log_.Contains("NavAgent component is missing!")) << "the host's own name for the agent";
   EXPECT_EQ(a.ai->currentHealth, 100.0f);
   EXPECT_EQ(a.ai->currentWeapon(), a.weapons[2]);
   EXPECT_EQ(a.ai->ragdollBodies().size(), 5u);
@@ -238,20 +241,34 @@ TEST_F(AIShooterSetUp, TheCoverCooldownHoldsAnAlertedAIIdleUntilItRunsOut) {
   EXPECT_TRUE(a.animator->GetBool("isShooting"));
 }
 
-TEST_F(AIShooterSetUp, TheArrowPauseAndTheKillCamFreezeSwitchAgentAndAnimatorOff) {
+TEST_F(AIShooterSetUp, TheArrowPauseAndTheKillCamFreezeHoldAPatrollingAIStillAndTheResetLeavesItOff) {
   Floor();
   Node* target = Player({0, 1.4f, 18});
   for (bool arrow : {true, false}) {
-    AI a = MakeAI({0, 0, 0}, target);
-    Seconds(2.1);
-    ASSERT_TRUE(a.agent->enabled());
-    if (arrow) {
-      a.ai->PauseOnArrow();
-    } else {
-      a.ai->WaitForGunShot();
+    for (double heldAt : {2.1, 0.5}) {  // after the reset that follows set-up, and before it
+      SCOPED_TRACE(testing::Message() << (arrow ? "arrow" : "kill cam") << " at " << heldAt);
+      AI a = MakeAI({0, 0, 0}, target, [&](AI& a) { a.ai->patrolPoints = Points("P", {{0, 0, 0}, {5, 0, 0}}); });
+      Seconds(heldAt);
+      if (arrow) {
+        a.ai->PauseOnArrow();
+      } else {
+        a.ai->WaitForGunShot();
+      }
+      EXPECT_TRUE(a.ai->frozen());
+      EXPECT_FALSE(a.agent->enabled());
+      EXPECT_FALSE(a.animator->enabled());
+      const Vec3 at = a.root->transform.position();
+      Seconds(3);  // patrol steps every frame, and the reset falls due
+      EXPECT_FALSE(a.agent->enabled());
+      EXPECT_FALSE(a.animator->enabled());
+      EXPECT_LT(Flat(a.root->transform.position(), at), 0.01f);
+      a.root->SetActive(false);
     }
-    EXPECT_FALSE(a.agent->enabled());
-    EXPECT_FALSE(a.animator->enabled());
-    a.root->SetActive(false);
   }
+  // An AI killed before the reset stays a ragdoll without its agent.
+  AI dead = MakeAI({0, 0, 0}, target);
+  Frames(1);
+  dead.ai->TakeDamage(1000, {}, false);
+  Seconds(2.5);
+  EXPECT_FALSE(dead.agent->enabled());
 }

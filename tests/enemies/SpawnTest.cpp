@@ -45,7 +45,10 @@ class SpawnPoints : public testing_support::LevelTest {
   SpawnPoints() {
     Assets::RegisterTemplate(kRifleman, &BuildShooter);
     Assets::RegisterTemplate(kShotgunner, &BuildShooter);
-    Assets::RegisterTemplate(kBoss, &BuildShooter);
+    Assets::RegisterTemplate(kBoss, [](Node& root) {
+      BuildShooter(root);
+      root.GetComponent<AI>()->maxHealth = 400;
+    });
     Assets::RegisterTemplate(kBroken, [](Node&) {});
     hud_ = MakeHud();
     hud_->RegisteredEnemyToKill = 0;
@@ -127,7 +130,7 @@ TEST_F(SpawnPoints, LoadsCompletingOutOfOrderEachRaiseTheKillTargetAndTheStartWa
     EXPECT_LT(Quat::Angle(ai->node().transform.rotation(), PointOf(wave, i)->transform().rotation()), 0.01f) << i;
     EXPECT_EQ(ai->animalId, kinds[i]);
     EXPECT_EQ(ai->waveHandler.Get(), wave);
-    EXPECT_EQ(ai->maxHealth, 100.0f);
+    EXPECT_EQ(ai->maxHealth, i == 2 ? 400.0f : 100.0f) << "a point that sets no health keeps the template's";
   }
   EXPECT_FALSE(log_.Contains("Failed to load the asset."));
 }
@@ -163,16 +166,18 @@ TEST_F(SpawnPoints, AFailedLoadLeavesItsPointEmptyAndTheStartWaveBeginsWithoutIt
   EXPECT_FALSE(log_.Contains("Enemy Asset F")) << "a failed load is only logged";
 }
 
-TEST_F(SpawnPoints, InALevelWithoutEnemyTemplatesThePointsCreateNothing) {
+TEST_F(SpawnPoints, InALevelWithoutEnemyTemplatesEveryPointFailsAndTheStartWaveNoLongerWaits) {
   manager_->targetEnemyTemplates.clear();
-  ZRWave* wave = MakeWave("Wave1", true, {{ENEMY_AI::GANSTER1, {1, 0, 10}}});
+  ZRWave* wave = MakeWave("Wave1", true, {{ENEMY_AI::GANSTER1, {1, 0, 10}}, {ENEMY_AI::GANSTER2, {2, 0, 10}}});
   wave->node().SetActive(true);
   Frames(2);
   EXPECT_TRUE(log_.Contains("the level lists no enemy templates"));
+  EXPECT_EQ(log_.Count("Failed to load the asset."), 2);
   EXPECT_EQ(Assets::PendingLoads(), 0);
   EXPECT_EQ(PointOf(wave, 0)->instantiatedEnemy(), nullptr);
-  EXPECT_EQ(wave->animalsToCreate, 1) << "the scene is not set up to spawn: nothing is counted either way";
+  EXPECT_EQ(wave->animalsToCreate, 0);
   EXPECT_EQ(hud_->RegisteredEnemyToKill, 0);
+  EXPECT_TRUE(wave->hasStarted());
 }
 
 TEST_F(SpawnPoints, AnEnemyThatCannotBeSetUpIsReportedAndCountsForNothing) {

@@ -149,6 +149,8 @@ class WaveTest : public LevelTest {
     w.wave->waypointsContainer = w.path;
     if (setUp) setUp(*w.wave);
     n->SetActive(true);
+    // The points' own loads are withdrawn: the test completes each one by hand (Load).
+    for (CreateEnemy* point : n->GetComponentsInChildren<CreateEnemy>()) point->UnloadAsset();
     return w;
   }
 

@@ -199,6 +199,31 @@ TEST_F(Waves, AClearedWaveStartsTheNextAfterOneSecondOrThreeMoreDuringAnAirStrik
   EXPECT_FALSE(crosshair_->enemy);
 }
 
+TEST_F(Waves, AReportOfAnEnemyThatIsNotInTheWaveCountsNothingAndClearsNothing) {
+  Wave second = MakeWave("Wave2", 0, {0, 0, 6}, {{0, 0, 4}});
+  Wave first = StartedWave("Wave1", {ENEMY_AI::GANSTER1, ENEMY_AI::GANSTER1}, {0, 0, 2},
+                           [&](ZRWave& w) { w.nextWave = &second.wave->node(); });
+  TargetDummy* stranger = Load(*second.wave, ENEMY_AI::GANSTER1, {0, 0, 25});
+  ASSERT_TRUE(RunUntil([&] { return walker_->currentWave.Get() == first.wave && !walker_->isWalking(); }, 10));
+
+  enemies_[0]->Kill();
+  // The same kill reported again, and an enemy of another wave.
+  for (ZREnemyMain* report : {static_cast<ZREnemyMain*>(enemies_[0]), static_cast<ZREnemyMain*>(stranger)}) {
+    first.wave->RemoveEnemy(report);
+  }
+  EXPECT_EQ(first.wave->details().at("GANSTER1").totalEnemiesKilled, 1);
+  EXPECT_EQ(KillCounter("GANSTER1"), 1);
+  EXPECT_EQ(first.wave->killList().size(), 1u);
+  EXPECT_FALSE(second.wave->hasStarted());
+
+  enemies_[1]->Kill();
+  ASSERT_TRUE(second.wave->hasStarted());
+  first.wave->RemoveEnemy(enemies_[1]);  // a late second report after the wave was cleared
+  Seconds(1.5);
+  EXPECT_EQ(second.path->waypoints.size(), 2u) << "the next wave was started once";
+  EXPECT_EQ(KillCounter("GANSTER1"), 2);
+}
+
 TEST_F(Waves, TheFirstEndOfTheLevelStandsWithItsResult) {
   struct Case {
     const char* name;

@@ -256,6 +256,9 @@ TEST_F(KillCam, ALevelLostDuringTheSlowFlightStaysLost) {
   EXPECT_TRUE(MConstants::isGameOver);
   EXPECT_FALSE(MConstants::isPlayerWin);
   EXPECT_FALSE(hud->HasPendingCall("GameFail")) << "no second end";
+  // A revive plays on: the weapons may fire again and the indicators are back.
+  EXPECT_FALSE(MConstants::IslastBullet);
+  EXPECT_TRUE(hud->IndicatorCanvas->activeSelf());
 }
 
 TEST_F(KillCam, TheLookAtRootClosesTheScopeViewAndFacesTheTarget) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/MConstants.h"
+#include "engine/Scene.h"
 #include "engine/rendering/Material.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
@@ -118,6 +119,28 @@ TEST_F(Placement, SurvivalSpawnsAtTheFirstStageAndLeavesTheLevelManagersPlayerAl
   Place(rig);
   EXPECT_EQ(rig->transform.position(), Vec3(1, 0, 3));
   EXPECT_FALSE(manager->player);
+}
+
+TEST_F(Placement, ASurvivalSceneLoadPlacesThePlayerWhicheverComponentTheSceneAddedFirst) {
+  MConstants::CurrentGameMode = Mode::SURVIVAL_MODE;
+  // The placer and the rig come before the stages in the scene's own order.
+  engine::SceneRegistry::Register("SurvivalPlacement", [](engine::Scene& s) {
+    Node* rig = s.CreateNode("Player");
+    rig->SetActive(false);
+    s.CreateNode("PlayerCreator")->AddComponent<PlayerCreator>()->selectablePlayer = rig;
+    auto* survival = s.CreateNode("Survival")->AddComponent<SurvivalLevelsManager>();
+    auto* stage = s.CreateNode("Stage0")->AddComponent<SurvivalLevel>();
+    Node* point = s.CreateNode("Point", &stage->node());
+    point->transform.SetPosition({5, 0, -2});
+    stage->playerSpawnPoint = point;
+    survival->survivalLevels.emplace_back(stage);
+  });
+  engine::Scene& loaded = host().LoadSceneNow("SurvivalPlacement");
+  Node* rig = loaded.Find("Player");
+  ASSERT_NE(rig, nullptr);
+  EXPECT_TRUE(rig->activeSelf());
+  EXPECT_EQ(rig->transform.position(), Vec3(5, 0, -2));
+  EXPECT_FALSE(log_.Contains("no spawn point"));
 }
 
 TEST_F(Placement, TheFlyingModeSpawnsAtItsFlyingLevel) {

@@ -52,6 +52,7 @@ class ShotEnemy : public ZREnemyMain {
   std::vector<Damage> damage;  ///< every TakeDamage, in order
   int frozen = 0;              ///< WaitForGunShot calls
   int alerted = 0;             ///< OnAlertEnemy calls (the wave hearing a shot)
+  bool escaping = false;       ///< takes no damage, as a boss on its escape run
 
   void TakeDamage(float amount, engine::Vec3 point, bool explosive) override {
     damage.push_back({amount, point, explosive});
@@ -59,6 +60,7 @@ class ShotEnemy : public ZREnemyMain {
     if (currentHealth <= 0) killed = true;
   }
   void WaitForGunShot() override { ++frozen; }
+  bool IgnoresDamage() const override { return escaping; }
   void OnAlertEnemy() override { ++alerted; }
 };
 

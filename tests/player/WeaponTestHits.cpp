@@ -255,10 +255,12 @@ TEST_F(WeaponHits, TheBulletCameraNeverStartsUnlessTheShotKillsTheLastCountedEne
     bool dummy;
     bool environment;
     bool mayShow;
+    bool escaping = false;
   };
   for (const Case c : {Case{"two left", 2, 100, false, false, true}, Case{"not lethal", 1, 101, false, false, true},
                        Case{"dummy", 1, 100, true, false, true}, Case{"environment", 1, 100, false, true, true},
-                       Case{"weapon without it", 1, 100, false, false, false}}) {
+                       Case{"weapon without it", 1, 100, false, false, false},
+                       Case{"escaping boss", 1, 100, false, false, true, true}}) {
     SCOPED_TRACE(c.what);
     LastEnemyAhead();
     hud_->RegisteredEnemyToKill = c.toKill;
@@ -266,6 +268,8 @@ TEST_F(WeaponHits, TheBulletCameraNeverStartsUnlessTheShotKillsTheLastCountedEne
     enemy_->killed = false;
     enemy_->isDummyAnimal = c.dummy;
     enemy_->isEnvAnimal = c.environment;
+    enemy_->escaping = c.escaping;
+    enemy_->frozen = 0;
     enemy_->damage.clear();
     Use(kSniper);
     sniper().showLastBullet = c.mayShow;
@@ -275,6 +279,7 @@ TEST_F(WeaponHits, TheBulletCameraNeverStartsUnlessTheShotKillsTheLastCountedEne
     engine::Random::ClearInjected();
     EXPECT_FALSE(MConstants::IslastBullet);
     EXPECT_EQ(enemy_->damage.size(), 1u);
+    EXPECT_EQ(enemy_->frozen, 0);
     EXPECT_EQ(engine::FindFirstOfType<LookAt>(), nullptr);
   }
 }
