@@ -12,14 +12,13 @@
 namespace engine {
 namespace {
 const Vec3 kPlaceExtents{2, 4, 2};
-// A move of the node longer than this (horizontally) is a teleport: the agent is placed anew and plans.
+// Moves of the node or of the destination up to this far (horizontally) are followed by the corridor;
+// a longer one (a teleport, a new errand) places the agent anew or searches the whole path.
 constexpr float kFollowRange = 2.0f;
 // How far the corridor may end from where the node was put, horizontally and vertically, and still
 // count as having followed it.
 constexpr float kFollowSlack = 0.05f;
 constexpr float kFollowClimb = 1.0f;
-// A destination moved at most this far is followed by the corridor; farther, the path is searched anew.
-constexpr float kRetargetRange = 1.0f;
 // How far ahead a nudged corridor looks for a straighter way, metres.
 constexpr float kShortcutRange = 15.0f;
 
@@ -136,7 +135,7 @@ bool NavAgent::Retarget(Vec3 destination) {
   if (!poly) return false;
   Vec3 current = ToVec(corridor_->getTarget());
   if (target == current) return true;
-  if (Vec3::Distance(target, current) > kRetargetRange) return false;
+  if (FlatDistance(target, current) > kFollowRange) return false;
   if (!corridor_->moveTargetPosition(Pt(target).v, system_->query(), system_->filter())) return false;
   Vec3 reached = ToVec(corridor_->getTarget());
   // Stopped short (a wall between the two): the caller searches the whole path.
