@@ -134,14 +134,16 @@ bool NavAgent::Retarget(Vec3 destination) {
   uint64_t poly = system_->NearestPoly(destination, kPlaceExtents, &target);
   if (!poly) return false;
   Vec3 current = ToVec(corridor_->getTarget());
-  if (target == current) return true;
-  if (FlatDistance(target, current) > kFollowRange) return false;
-  if (!corridor_->moveTargetPosition(Pt(target).v, system_->query(), system_->filter())) return false;
-  Vec3 reached = ToVec(corridor_->getTarget());
-  // Stopped short (a wall between the two): the caller searches the whole path.
-  if (corridor_->getLastPoly() != poly || FlatDistance(reached, target) > kFollowSlack) return false;
-  destination_ = reached;
-  cornersStale_ = true;
+  if (!(target == current)) {
+    if (FlatDistance(target, current) > kFollowRange) return false;
+    if (!corridor_->moveTargetPosition(Pt(target).v, system_->query(), system_->filter())) return false;
+    // Stopped short (a wall between the two): the caller searches the whole path.
+    if (corridor_->getLastPoly() != poly || FlatDistance(ToVec(corridor_->getTarget()), target) > kFollowSlack) {
+      return false;
+    }
+    cornersStale_ = true;
+  }
+  destination_ = ToVec(corridor_->getTarget());
   return true;
 }
 

@@ -268,10 +268,6 @@ dtNavMeshQuery* NavigationSystem::query() const { return impl_->query.get(); }
 const dtQueryFilter* NavigationSystem::filter() const { return &impl_->filter; }
 uint64_t NavigationSystem::pathSearches() const { return impl_->searches; }
 
-bool NavigationSystem::ValidPoly(uint64_t poly) const {
-  return impl_->mesh && impl_->mesh->isValidPolyRef(static_cast<dtPolyRef>(poly));
-}
-
 NavLinkData NavigationSystem::LinkData(int index, Vec3 start, Vec3 end) const {
   NavLinkData d;
   d.start = start;

@@ -84,7 +84,6 @@ class NavigationSystem : public EngineSystem {
   /// The search and filter agents keep their corridors with (null without a mesh).
   dtNavMeshQuery* query() const;
   const dtQueryFilter* filter() const;
-  bool ValidPoly(uint64_t poly) const;
   /// The link behind a baked index.
   NavLinkData LinkData(int index, Vec3 start, Vec3 end) const;
   /// Bumped on every bake, so agents know to find their polygons again.

@@ -435,6 +435,7 @@ TEST_F(Corridors, NewDestinationsNearTheOldOneMoveTheCorridorsEnd) {
   };
   const Case cases[] = {
       {"the same", {0.9f, 0, 2}, {0.9f, 0, 2}, 0},
+      {"the same, given from above", {0.9f, 0, 2}, {0.9f, 1, 2}, 0},
       {"half a metre aside", {0.9f, 0, 2}, {1.4f, 0, 2}, 0},
       {"far", {0.9f, 0, 2}, {8, 0, -8}, 1},
       {"near but behind the wall", {0.9f, 0, 2}, {-0.9f, 0, 2}, 1},
@@ -452,6 +453,7 @@ TEST_F(Corridors, NewDestinationsNearTheOldOneMoveTheCorridorsEnd) {
     }
     EXPECT_EQ(agentSearches(), searches + c.searches);
     EXPECT_LT(Flat(agent->destination(), c.then), 0.05f);
+    EXPECT_NEAR(agent->destination().y, 0.0f, 0.15f);  // as snapped to the mesh
     ExpectPathAsShortAsANewSearch(agent);
     ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 15.0));
     EXPECT_LT(Flat(agent->node().transform.position(), c.then), 0.1f);
