@@ -4,13 +4,21 @@
 // link by itself: at a link's start it stops and reports the link until FinishLink() puts it at the
 // link's end, from where it carries on. While on a link the agent leaves its node alone, so the game
 // may move the node along the link. No avoidance between agents.
+//
+// The path is kept as a corridor of polygons: when the game nudges the node (root motion, a push) or
+// moves the destination a little, the corridor follows and only the straight path through it is drawn
+// again. A full search runs for a new or far destination, a move the corridor cannot follow (a teleport,
+// a wall in the way), a new bake, and after a link whose crossing left the corridor.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
+
+class dtPathCorridor;
 
 namespace engine {
 
@@ -59,7 +67,7 @@ class NavAgent : public Component {
   void OnEnable() override;
   void OnDisable() override;
   ~NavAgent() override;
-  NavAgent() = default;
+  NavAgent();
   NavAgent(const NavAgent& other);
 
  private:
@@ -67,6 +75,12 @@ class NavAgent : public Component {
   void Advance(float dt);
   bool Place(Vec3 position);
   bool PlanTo(Vec3 destination);
+  bool Retarget(Vec3 destination);
+  bool Follow(Vec3 feet);
+  void Tidy();
+  void Step(Vec3 to);
+  const std::vector<NavCorner>& Corners() const;
+  bool CorridorLive() const;
   void WriteNode();
   void Arrive(size_t corner);
 
@@ -81,11 +95,18 @@ class NavAgent : public Component {
   bool hasDestination_ = false;
   bool hasPath_ = false;
   bool pathPending_ = false;
+  bool partial_ = false;   // the path ends short of the destination
   bool stopped_ = false;
   bool onLink_ = false;
+  bool nudged_ = false;    // the corridor followed a move of the node and may now take a detour
   NavLinkData link_;
-  std::vector<NavCorner> corners_;
-  size_t next_ = 0;
+  uint64_t linkPoly_ = 0;  // the off-mesh connection of the link it stands on
+  std::unique_ptr<dtPathCorridor> corridor_;
+  uint32_t corridorGeneration_ = 0;  // the bake the corridor's polygons belong to (0: none loaded)
+  // The straight path through the corridor, drawn again when the corridor changed.
+  mutable std::vector<NavCorner> corners_;
+  mutable size_t next_ = 0;
+  mutable bool cornersStale_ = false;
 };
 
 }  // namespace engine

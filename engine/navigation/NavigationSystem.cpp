@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
 
 #include <algorithm>
 
@@ -52,7 +53,60 @@ struct NavigationSystem::Impl {
   std::vector<BakedLink> links;
   std::vector<NavAgent*> agents;  // enable order
   int polygons = 0;
+  mutable uint64_t searches = 0;
+
+  // The polygons from `startPoly` toward `target` (on the mesh, in `endPoly`); `target` moves to the
+  // reachable point nearest it when the search stops short.
+  bool FindPolys(dtPolyRef startPoly, Vec3 start, dtPolyRef endPoly, Vec3& target, dtPolyRef* polys, int& count,
+                 bool& partial) const;
+  bool StraightPath(Vec3 from, Vec3 to, const dtPolyRef* polys, int count, std::vector<NavCorner>& corners) const;
 };
+
+bool NavigationSystem::Impl::FindPolys(dtPolyRef startPoly, Vec3 start, dtPolyRef endPoly, Vec3& target,
+                                       dtPolyRef* polys, int& count, bool& partial) const {
+  ++searches;
+  count = 0;
+  partial = false;
+  dtStatus status =
+      query->findPath(startPoly, endPoly, Pt(start).v, Pt(target).v, &filter, polys, &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) return false;
+  if (polys[count - 1] != endPoly) {
+    // Unreachable: walk to the reachable point nearest the destination.
+    partial = true;
+    Pt closest(target);
+    query->closestPointOnPoly(polys[count - 1], Pt(target).v, closest.v, nullptr);
+    target = closest.vec();
+  }
+  return true;
+}
+
+bool NavigationSystem::Impl::StraightPath(Vec3 from, Vec3 to, const dtPolyRef* polys, int count,
+                                          std::vector<NavCorner>& corners) const {
+  corners.clear();
+  float points[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef refs[kMaxCorners];
+  int n = 0;
+  if (dtStatusFailed(query->findStraightPath(Pt(from).v, Pt(to).v, polys, count, points, flags, refs, &n,
+                                             kMaxCorners, 0)) ||
+      n == 0) {
+    return false;
+  }
+  corners.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    NavCorner c;
+    c.position = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+    c.poly = refs[i];
+    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      if (const dtOffMeshConnection* con = mesh->getOffMeshConnectionByRef(refs[i])) {
+        c.linkStart = true;
+        c.link = static_cast<int>(con->userId);
+      }
+    }
+    corners.push_back(c);
+  }
+  return true;
+}
 
 // Created on first use (often by the first agent waking in a loaded scene): bake what is loaded now.
 NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { Bake(); }
@@ -142,10 +196,8 @@ bool NavigationSystem::SamplePosition(Vec3 position, float maxDistance, NavHit& 
   return true;
 }
 
-bool NavigationSystem::Plan(uint64_t startPoly, Vec3 start, Vec3 end, std::vector<NavCorner>& corners,
-                            bool& partial) const {
+bool NavigationSystem::Plan(uint64_t startPoly, Vec3 start, Vec3 end, dtPathCorridor& corridor, bool& partial) const {
   const Impl& w = *impl_;
-  corners.clear();
   partial = false;
   if (!w.query || !startPoly) return false;
   Vec3 target;
@@ -153,49 +205,36 @@ bool NavigationSystem::Plan(uint64_t startPoly, Vec3 start, Vec3 end, std::vecto
   if (!endPoly) return false;
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  Pt from(start);
-  dtStatus status = w.query->findPath(static_cast<dtPolyRef>(startPoly), endPoly, from.v, Pt(target).v, &w.filter,
-                                      polys, &count, kMaxPathPolys);
-  if (dtStatusFailed(status) || count == 0) return false;
-  if (polys[count - 1] != endPoly) {
-    // Unreachable: walk to the reachable point nearest the destination.
-    partial = true;
-    Pt closest(target);
-    w.query->closestPointOnPoly(polys[count - 1], Pt(target).v, closest.v, nullptr);
-    target = closest.vec();
-  }
-  float points[kMaxCorners * 3];
-  unsigned char flags[kMaxCorners];
-  dtPolyRef refs[kMaxCorners];
-  int n = 0;
-  if (dtStatusFailed(w.query->findStraightPath(from.v, Pt(target).v, polys, count, points, flags, refs, &n,
-                                               kMaxCorners, 0)) ||
-      n == 0) {
-    return false;
-  }
-  corners.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    NavCorner c;
-    c.position = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
-    c.poly = refs[i];
-    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
-      if (const dtOffMeshConnection* con = w.mesh->getOffMeshConnectionByRef(refs[i])) {
-        c.linkStart = true;
-        c.link = static_cast<int>(con->userId);
-      }
-    }
-    corners.push_back(c);
-  }
+  if (!w.FindPolys(static_cast<dtPolyRef>(startPoly), start, endPoly, target, polys, count, partial)) return false;
+  corridor.reset(static_cast<dtPolyRef>(startPoly), Pt(start).v);
+  corridor.setCorridor(Pt(target).v, polys, count);
   return true;
+}
+
+bool NavigationSystem::Corners(const dtPathCorridor& corridor, std::vector<NavCorner>& corners) const {
+  corners.clear();
+  if (!impl_->query || corridor.getPathCount() == 0) return false;
+  const float* from = corridor.getPos();
+  const float* to = corridor.getTarget();
+  return impl_->StraightPath({from[0], from[1], from[2]}, {to[0], to[1], to[2]}, corridor.getPath(),
+                             corridor.getPathCount(), corners);
 }
 
 bool NavigationSystem::CalculatePath(Vec3 from, Vec3 to, NavPath& out) const {
   out = {};
-  Vec3 start;
-  uint64_t poly = NearestPoly(from, kSnapExtents, &start);
-  std::vector<NavCorner> corners;
+  const Impl& w = *impl_;
+  Vec3 start, target;
+  dtPolyRef startPoly = static_cast<dtPolyRef>(NearestPoly(from, kSnapExtents, &start));
+  dtPolyRef endPoly = startPoly ? static_cast<dtPolyRef>(NearestPoly(to, kSnapExtents, &target)) : 0;
+  if (!endPoly) return false;
+  dtPolyRef polys[kMaxPathPolys];
+  int count = 0;
   bool partial = false;
-  if (!poly || !Plan(poly, start, to, corners, partial)) return false;
+  std::vector<NavCorner> corners;
+  if (!w.FindPolys(startPoly, start, endPoly, target, polys, count, partial) ||
+      !w.StraightPath(start, target, polys, count, corners)) {
+    return false;
+  }
   for (const NavCorner& c : corners) out.corners.push_back(c.position);
   out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   return true;
@@ -218,9 +257,16 @@ uint64_t NavigationSystem::MoveAlongSurface(uint64_t poly, Vec3 from, Vec3 to, V
   return visited[n - 1];
 }
 
-bool NavigationSystem::ValidPoly(uint64_t poly) const {
-  return impl_->mesh && impl_->mesh->isValidPolyRef(static_cast<dtPolyRef>(poly));
+std::unique_ptr<dtPathCorridor> NavigationSystem::NewCorridor() {
+  auto corridor = std::make_unique<dtPathCorridor>();
+  // One spare slot: a corridor is loaded with fewer polygons than it holds.
+  if (!corridor->init(kMaxPathPolys + 1)) return nullptr;
+  return corridor;
 }
+
+dtNavMeshQuery* NavigationSystem::query() const { return impl_->query.get(); }
+const dtQueryFilter* NavigationSystem::filter() const { return &impl_->filter; }
+uint64_t NavigationSystem::pathSearches() const { return impl_->searches; }
 
 NavLinkData NavigationSystem::LinkData(int index, Vec3 start, Vec3 end) const {
   NavLinkData d;

@@ -3,7 +3,8 @@
 // mesh is baked when a scene has been built, before its components wake (and when the system is first
 // used, for the scenes already loaded), from the solid colliders
 // marked as navigation geometry (Collider::navigationStatic, or under a NavStatic node) and the scene's
-// OffMeshLinks. Agents move after the frame's OnFrame hooks, each along its straight path.
+// OffMeshLinks. Agents move after the frame's OnFrame hooks, each along its straight path, and keep
+// their paths as polygon corridors (Detour's) that follow small moves without a new search.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+class dtPathCorridor;
 class dtQueryFilter;
 
 namespace engine {
@@ -70,15 +72,24 @@ class NavigationSystem : public EngineSystem {
   void RemoveAgent(NavAgent& agent);
   /// Nearest polygon within a box of half size `extents` around `position`; 0 when none.
   uint64_t NearestPoly(Vec3 position, Vec3 extents, Vec3* onMesh) const;
-  /// Straight path from a polygon to a point; false when none. `partial` when it stops short.
-  bool Plan(uint64_t startPoly, Vec3 start, Vec3 end, std::vector<NavCorner>& corners, bool& partial) const;
+  /// Searches the polygons from `start` (in `startPoly`) to the mesh point nearest `end` and loads them
+  /// into `corridor`; false when there is none. `partial` when it stops short of `end`.
+  bool Plan(uint64_t startPoly, Vec3 start, Vec3 end, dtPathCorridor& corridor, bool& partial) const;
+  /// The straight path through `corridor`, from its position to its target.
+  bool Corners(const dtPathCorridor& corridor, std::vector<NavCorner>& corners) const;
   /// Moves along the mesh surface from `from` toward `to`; returns the polygon reached (0 on failure).
   uint64_t MoveAlongSurface(uint64_t poly, Vec3 from, Vec3 to, Vec3& result) const;
-  bool ValidPoly(uint64_t poly) const;
+  /// A corridor that holds any path Plan finds (null when it cannot be allocated).
+  static std::unique_ptr<dtPathCorridor> NewCorridor();
+  /// The search and filter agents keep their corridors with (null without a mesh).
+  dtNavMeshQuery* query() const;
+  const dtQueryFilter* filter() const;
   /// The link behind a baked index.
   NavLinkData LinkData(int index, Vec3 start, Vec3 end) const;
   /// Bumped on every bake, so agents know to find their polygons again.
   uint32_t generation() const { return generation_; }
+  /// Full path searches run so far, by agents and path queries (tests and benchmarks).
+  uint64_t pathSearches() const;
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/Engine.h"
 #include "engine/navigation/NavAgent.h"
@@ -292,4 +293,192 @@ TEST_F(Navigating, ASmallRoofStaysWalkableWhenALargeSceneGetsCoarserCells) {
     host().DestroyNow(ground);
     host().DestroyNow(block);
   }
+}
+
+namespace {
+
+// A 30 x 30 floor split by a thin wall along z from -5 to 5 at x = 0; agents get round its ends.
+// Horizontal distance: agents stand on the mesh, a little above or below the floor's top.
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class Corridors : public Navigating {
+ protected:
+  void SetUp() override {
+    Floor("ground", {0, 0, 0}, {30, 1, 30});
+    Block("wall", {0, 0, 0}, {0.3f, 2, 10});
+    ASSERT_TRUE(Navigation::Bake());
+  }
+  // Remaining distance of the agent against a fresh search from where its node stands.
+  void ExpectPathAsShortAsANewSearch(NavAgent* agent) {
+    NavPath fresh;
+    ++ownSearches_;
+    ASSERT_TRUE(Navigation::CalculatePath(agent->node().transform.position(), agent->destination(), fresh));
+    EXPECT_NEAR(agent->remainingDistance(), fresh.Length(), 0.05f);
+  }
+  // The searches run by agents (the system also counts the test's own).
+  uint64_t agentSearches() { return nav().pathSearches() - ownSearches_; }
+  void Nudge(NavAgent* agent, Vec3 by) {
+    Transform& t = agent->node().transform;
+    t.SetPosition(t.position() + by);
+  }
+  uint64_t ownSearches_ = 0;
+};
+
+}  // namespace
+
+// Root motion and pushes move the node a little every frame, walking or stopped: the path follows
+// through its corridor, stays as short as a new search would make it, and no search runs again.
+TEST_F(Corridors, AnAgentNudgedByTheGameKeepsItsPathWithoutSearchingAgain) {
+  NavAgent* agent = Agent({-8, 0, -8});
+  ASSERT_TRUE(agent->GoTo({8, 0, -8}));
+  const uint64_t searches = agentSearches();
+  Seconds(1);
+  for (int i = 0; i < 10; ++i) {  // pushed sideways while walking
+    Nudge(agent, {0, 0, 0.05f});
+    Frames(1);
+  }
+  EXPECT_GT(agent->node().transform.position().z, -7.7f);
+  ExpectPathAsShortAsANewSearch(agent);
+  Nudge(agent, {-0.6f, 0, 0.6f});  // one shove, back and aside
+  Frames(1);
+  ExpectPathAsShortAsANewSearch(agent);
+
+  agent->SetStopped(true);  // standing to shoot, the animation walking it about
+  for (int i = 0; i < 60; ++i) {
+    Nudge(agent, {0.02f, 0, 0.02f});
+    Frames(1);
+  }
+  ExpectPathAsShortAsANewSearch(agent);
+  agent->SetStopped(false);
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 10.0));
+  EXPECT_LT(Flat(agent->node().transform.position(), {8, 0, -8}), 0.1f);
+  EXPECT_EQ(agentSearches(), searches);
+}
+
+// A push into the strip kept clear along the wall leaves the agent at the strip's edge, nearest where
+// it was pushed, on the same path.
+TEST_F(Corridors, APushAgainstTheWallStopsAtTheMeshsEdgeOnTheSamePath) {
+  NavAgent* agent = Agent({-2, 0, -3});
+  ASSERT_TRUE(agent->GoTo({-2, 0, 3}));
+  Frames(10);
+  const uint64_t searches = agentSearches();
+  const float z = agent->node().transform.position().z;
+  agent->node().transform.SetPosition({-0.3f, 0, z});
+  Frames(1);
+  NavHit edge;
+  ASSERT_TRUE(Navigation::SamplePosition({-0.3f, 0, z}, 1.0f, edge));
+  EXPECT_NEAR(agent->node().transform.position().x, edge.position.x, 0.05f);
+  EXPECT_LT(edge.position.x, -0.5f);  // west of the wall, not through it
+  ExpectPathAsShortAsANewSearch(agent);
+  EXPECT_EQ(agentSearches(), searches);
+}
+
+// Pushed along the wall while it stands, the agent ends nearer the wall's other end: its corridor,
+// still round the first end, is straightened before it walks on.
+TEST_F(Corridors, NudgesThatOpenAShorterWayStraightenTheCorridor) {
+  NavAgent* agent = Agent({-3, 0, 3});
+  ASSERT_TRUE(agent->GoTo({3, 0, 3}));
+  agent->SetStopped(true);
+  Frames(1);
+  ASSERT_GT(agent->steeringTarget().z, 5.0f);  // round the wall's north end
+  const uint64_t searches = agentSearches();
+  for (int i = 0; i < 14; ++i) {
+    Nudge(agent, {0, 0, -0.5f});
+    Frames(1);
+  }
+  agent->SetStopped(false);
+  Frames(1);
+  EXPECT_LT(agent->steeringTarget().z, -5.0f);  // round its south end now
+  ExpectPathAsShortAsANewSearch(agent);
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 10.0));
+  EXPECT_LT(Flat(agent->node().transform.position(), {3, 0, 3}), 0.1f);
+  EXPECT_EQ(agentSearches(), searches);
+}
+
+// Moves the corridor cannot follow put the agent where its node is and search once more.
+TEST_F(Corridors, MovesTheCorridorCannotFollowSearchTheWholePathOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(NavAgent*)> move;
+  };
+  const Case cases[] = {
+      {"teleport", [](NavAgent* a) { a->node().transform.SetPosition({-8, 0, 8}); }},
+      {"through the wall", [](NavAgent* a) { a->node().transform.SetPosition({0.9f, 0, 0.2f}); }},
+      {"teleport call", [](NavAgent* a) { EXPECT_TRUE(a->Teleport({-8, 0, 8})); }},
+      {"new bake", [](NavAgent*) { EXPECT_TRUE(Navigation::Bake()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavAgent* agent = Agent({-0.9f, 0, 0});
+    ASSERT_TRUE(agent->GoTo({-0.9f, 0, 12}));
+    Frames(6);
+    const uint64_t searches = agentSearches();
+    c.move(agent);
+    const Vec3 put = agent->node().transform.position();
+    Frames(1);
+    EXPECT_LT(Flat(agent->node().transform.position(), put), 0.1f);  // carries on from there
+    EXPECT_EQ(agentSearches(), searches + 1);
+    ExpectPathAsShortAsANewSearch(agent);
+    ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 15.0));
+    EXPECT_LT(Flat(agent->node().transform.position(), {-0.9f, 0, 12}), 0.1f);
+    host().DestroyNow(&agent->node());
+  }
+}
+
+// GoTo again with the same or a nearby destination moves the corridor's end; a far one, or one the
+// mesh does not lead to from the old end, is searched.
+TEST_F(Corridors, NewDestinationsNearTheOldOneMoveTheCorridorsEnd) {
+  struct Case {
+    const char* name;
+    Vec3 first, then;
+    uint64_t searches;
+  };
+  const Case cases[] = {
+      {"the same", {0.9f, 0, 2}, {0.9f, 0, 2}, 0},
+      {"the same, given from above", {0.9f, 0, 2}, {0.9f, 1, 2}, 0},
+      {"half a metre aside", {0.9f, 0, 2}, {1.4f, 0, 2}, 0},
+      {"far", {0.9f, 0, 2}, {8, 0, -8}, 1},
+      {"near but behind the wall", {0.9f, 0, 2}, {-0.9f, 0, 2}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavAgent* agent = Agent({8, 0, 2});
+    ASSERT_TRUE(agent->GoTo(c.first));
+    Seconds(0.5);
+    const uint64_t searches = agentSearches();
+    for (int i = 0; i < 5; ++i) {  // as game code asking every frame
+      ASSERT_TRUE(agent->GoTo(c.then));
+      EXPECT_FALSE(agent->pathPending());
+      Frames(1);
+    }
+    EXPECT_EQ(agentSearches(), searches + c.searches);
+    EXPECT_LT(Flat(agent->destination(), c.then), 0.05f);
+    EXPECT_NEAR(agent->destination().y, 0.0f, 0.15f);  // as snapped to the mesh
+    ExpectPathAsShortAsANewSearch(agent);
+    ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 15.0));
+    EXPECT_LT(Flat(agent->node().transform.position(), c.then), 0.1f);
+    host().DestroyNow(&agent->node());
+  }
+}
+
+// The corridor carries the agent over a link: nudged on the way, it still stops at the link's start,
+// lands at its end when the game finishes it and walks on, all on the one search made by GoTo.
+TEST_F(Navigating, ALinkIsCrossedAlongTheCorridorOfTheFirstSearch) {
+  Node* gap = BuildGap();
+  NavAgent* agent = Agent({-6, 0, -1});
+  ASSERT_TRUE(agent->GoTo({6, 0, 1}));
+  const uint64_t searches = nav().pathSearches();
+  Seconds(0.5);
+  agent->node().transform.SetPosition(agent->node().transform.position() + Vec3{0, 0, 0.5f});
+  ASSERT_TRUE(RunUntil([&] { return agent->isOnOffMeshLink(); }, 10.0));
+  NavLinkData link = agent->currentLink();
+  EXPECT_EQ(link.owner, gap);
+  EXPECT_NEAR(agent->node().transform.position().x, link.start.x, 1e-4f);
+  agent->node().transform.SetPosition({0, 1, 0});  // the game carries it across
+  Frames(2);
+  agent->FinishLink();
+  EXPECT_NEAR(agent->node().transform.position().x, link.end.x, 1e-4f);
+  ASSERT_TRUE(RunUntil([&] { return agent->remainingDistance() < 0.05f; }, 10.0));
+  EXPECT_LT(Flat(agent->node().transform.position(), {6, 0, 1}), 0.1f);
+  EXPECT_EQ(nav().pathSearches(), searches);
 }
