@@ -9,7 +9,6 @@
 
 #include "content/CampaignScenes.h"
 #include "content/Content.h"
-#include "content/WaveLevels.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "core/PlayerDataSerializeable.h"
