@@ -14,13 +14,17 @@
 
 namespace {
 
-// Level-end screens, in the order a person taps them: the reward gauge pays the win and leaves by
-// itself, so its buttons come before the menu's own ways out; the loss panel's continue goes back to
-// the menu. "OkButton" closes the notice shown before an interstitial.
-constexpr std::array<std::string_view, 4> kPayButtons = {"NoThanksButton", "ClaimButton", "CollectButton", "OkButton"};
+// Level-end screens, in the order a person taps them, each control at most once per level end: first
+// what closes a screen in front of the others (the item reward's give-up, the notice shown before an
+// interstitial); then one tap on the reward gauge, which pays the win and leaves by itself; the menu's
+// own ways out (next, or continue after a loss) only when nothing else is left to tap.
+constexpr std::array<std::string_view, 2> kDismissButtons = {"LoseItButton", "OkButton"};
+constexpr std::array<std::string_view, 3> kPayButtons = {"NoThanksButton", "ClaimButton", "CollectButton"};
 constexpr std::array<std::string_view, 2> kLeaveButtons = {"NextButton", "ContinueButton"};
 // Seconds a person looks at a level-end screen without a pay button before leaving by next/continue.
 constexpr double kLeavePatience = 4.0;
+// Seconds a person waits after paying for the screen to move on by itself before leaving by hand.
+constexpr double kPaidPatience = 10.0;
 // Power-up buttons of the wave levels, tried in turn from a per-level draw.
 constexpr std::array<std::string_view, 4> kPowerUps = {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"};
 // The power-up guns fire while "Zoom" is held; the strikes need no aim.
@@ -213,22 +217,39 @@ bool Autoplayer::TryPowerUp() {
   return false;
 }
 
+bool Autoplayer::TapOnce(std::string_view name) {
+  engine::Node* button = FindClickable(name);
+  if (!button) return false;
+  for (const auto& tapped : endTapped_) {
+    if (tapped.Get() == button) return false;  // tapped already: a person waits for it to act
+  }
+  if (!Click(button)) return false;
+  endTapped_.emplace_back(button);
+  ++counters_.endTaps;
+  return true;
+}
+
 void Autoplayer::FinishLevel() {
-  if (endSeenAt_ < 0) endSeenAt_ = now();
-  for (std::string_view name : kPayButtons) {
-    if (ClickNamed(name)) {
-      ++counters_.endTaps;
-      endSeenAt_ = now();
-      return;
+  if (endSeenAt_ < 0) {
+    endSeenAt_ = now();
+    paidAt_ = -1;
+    endTapped_.clear();
+  }
+  for (std::string_view name : kDismissButtons) {
+    if (TapOnce(name)) return;
+  }
+  if (paidAt_ < 0) {
+    for (std::string_view name : kPayButtons) {
+      if (TapOnce(name)) {
+        paidAt_ = now();
+        return;
+      }
     }
   }
-  if (now() - endSeenAt_ < kLeavePatience) return;
+  const double waited = now() - (paidAt_ >= 0 ? paidAt_ : endSeenAt_);
+  if (waited < (paidAt_ >= 0 ? kPaidPatience : kLeavePatience)) return;
   for (std::string_view name : kLeaveButtons) {
-    if (ClickNamed(name)) {
-      ++counters_.endTaps;
-      endSeenAt_ = now();
-      return;
-    }
+    if (TapOnce(name)) return;
   }
 }
 

@@ -45,12 +45,12 @@ class AutoplayerInALevel : public testing_support::EngineTest {
   }
   void TearDown() override { MConstants::ResetToInitialValues(); }
 
-  // A button that hides itself when tapped (as a panel closes), noting the tap.
-  Node* Button(const std::string& name, Node* parent = nullptr) {
+  // A button that notes each tap and hides itself when tapped (as a panel closes) unless it `stays`.
+  Node* Button(const std::string& name, Node* parent = nullptr, bool stays = false) {
     Node* n = Make(name, parent);
-    n->AddComponent<engine::Button>()->onClick.AddListener([this, n] {
+    n->AddComponent<engine::Button>()->onClick.AddListener([this, n, stays] {
       taps_.push_back(n->name);
-      n->SetActive(false);
+      if (!stays) n->SetActive(false);
     });
     return n;
   }
@@ -162,16 +162,16 @@ TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo)
 TEST_F(AutoplayerInALevel, PaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {
   Node* menu = Make("GameOverMenu");
   Button("NextButton", menu);
-  Button("NoThanksButton", menu);
+  Button("NoThanksButton", menu, true);  // the gauge keeps its buttons on screen while it pays
   Frames(2);
   MConstants::isGameOver = true;
   Seconds(1);
   ASSERT_EQ(taps_.size(), 1u);
   EXPECT_EQ(taps_[0], "NoThanksButton") << "leaving first would forfeit the win's gold";
-  Seconds(2);
-  EXPECT_EQ(taps_.size(), 1u) << "the gauge pays and leaves by itself; a person waits for it";
-  Seconds(4);
-  ASSERT_EQ(taps_.size(), 2u);
+  Seconds(8);
+  EXPECT_EQ(taps_.size(), 1u) << "the gauge pays and leaves by itself; a person taps once and waits for it";
+  Seconds(3);
+  ASSERT_EQ(taps_.size(), 2u) << "the screen never moved on: a person leaves by hand";
   EXPECT_EQ(taps_[1], "NextButton");
 
   Button("ContinueButton", menu);
