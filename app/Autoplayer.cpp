@@ -5,7 +5,6 @@
 #include "core/MConstants.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/input/InputSystem.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
@@ -132,11 +131,16 @@ void Autoplayer::PlayLevel() {
   if (!OnTarget(*crosshair)) return;
 
   if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
+  // The shot needs the zoom button on screen; while it is hidden (a walk, a strike) there is none.
   if (powerUpShotsLeft_ > 0) {
-    if (--powerUpShotsLeft_ == 0 && ClickNamed(kPrimaryGun)) return;
-    Hold("Zoom", kPowerUpHoldSeconds);
-  } else {
-    Hold("Zoom", kSniperHoldSeconds);
+    if (powerUpShotsLeft_ == 1 && ClickNamed(kPrimaryGun)) {
+      powerUpShotsLeft_ = 0;
+      return;
+    }
+    if (!Hold(kZoom, kPowerUpHoldSeconds)) return;
+    --powerUpShotsLeft_;
+  } else if (!Hold(kZoom, kSniperHoldSeconds)) {
+    return;
   }
   ++shotsThisLevel_;
   ++counters_.shots;
@@ -154,14 +158,13 @@ bool Autoplayer::OnTarget(const ZRCrossHairController& crosshair) const {
 }
 
 void Autoplayer::StartAiming() {
-  engine::InputSystem::Write([](engine::InputSystem& in) { in.PressButton(kZoom); });
-  aimPressedAt_ = now();
+  if (Press(kZoom)) aimPressedAt_ = now();
 }
 
 void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
   engine::Vec2 enemyAt;
-  if (!crosshair || !EnemyOnScreen(*crosshair, enemyAt)) {
-    // The enemy is gone or out of sight: nothing to steer at.
+  if (!crosshair || !EnemyOnScreen(*crosshair, enemyAt) || !Pressed(kZoom)) {
+    // The enemy is gone or out of sight, or the zoom button went from under the finger: nothing to steer.
     StopAiming();
     return;
   }
@@ -193,11 +196,9 @@ void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
 void Autoplayer::StopAiming() {
   if (aimPressedAt_ < 0) return;
   aimPressedAt_ = -1;
-  engine::InputSystem::Write([](engine::InputSystem& in) {
-    in.ReleaseButton(kZoom);
-    in.SetAxis(kStickX, 0);
-    in.SetAxis(kStickY, 0);
-  });
+  Lift(kZoom);
+  Push(kStickX, 0, -1);
+  Push(kStickY, 0, -1);
 }
 
 bool Autoplayer::TryPowerUp() {

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -81,8 +82,12 @@ void BuildWavePlayerSide(Scene& scene) {
   root->AddComponent<engine::UiCanvas>();
   auto* side = root->AddComponent<ZrPlayerUIController>();
 
+  // The touch controls the third-person side reads: the zoom button (hold to aim, let go to fire) and
+  // the pad a thumb slides over to steer the crosshair. The walk and the strikes hide them.
   Node* controls = Panel(*root, "InputControls", true);
   side->inputControls = controls;
+  engine::OnScreenControls::AddButton(*Panel(*controls, "ZoomButton", true), "Zoom");
+  engine::OnScreenControls::AddPad(*Panel(*controls, "LookPad", true), {"Mouse X", "Mouse Y"});
   Node* buttons = Panel(*root, "GamePlayControls", true);
   side->gamePlayControls = buttons;
   side->machineGunBtn = PowerUpButton(*buttons, *root, "MachineGunBtn", "OnMachineGunClick", &side->adBtn, &side->machineGuncountDT);

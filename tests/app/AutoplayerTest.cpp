@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchInput.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/UiRect.h"
@@ -40,6 +41,10 @@ class AutoplayerInALevel : public testing_support::EngineTest {
     Make("HUD")->AddComponent<HudMenuManager>();
     crosshair_ = Make("Crosshair")->AddComponent<ZRCrossHairController>();
     zoom_ = Make("Watch")->AddComponent<ZoomWatch>();
+    // The touch controls of the wave levels: the zoom button and the look pad.
+    controls_ = Make("InputControls");
+    OnScreenControls::AddButton(*Make("ZoomButton", controls_), "Zoom");
+    OnScreenControls::AddPad(*Make("LookPad", controls_), {"Mouse X", "Mouse Y"});
     player_ = std::make_shared<Autoplayer>(1);
     host().System<InputSystem>().AddDriver(player_);
   }
@@ -57,6 +62,7 @@ class AutoplayerInALevel : public testing_support::EngineTest {
 
   ZRCrossHairController* crosshair_ = nullptr;
   ZoomWatch* zoom_ = nullptr;
+  Node* controls_ = nullptr;
   std::shared_ptr<Autoplayer> player_;
   std::vector<std::string> taps_;
 };
@@ -67,6 +73,11 @@ TEST_F(AutoplayerInALevel, HoldsZoomPastTheSniperSecondOnlyWhileAnEnemyIsInSight
   EXPECT_TRUE(zoom_->downAt.empty()) << "no enemy, no shot";
 
   crosshair_->enemy = Make("EnemyChest");
+  controls_->SetActive(false);  // still walking to the cover: the controls are hidden
+  Seconds(2);
+  EXPECT_TRUE(zoom_->downAt.empty()) << "no zoom button on screen, no shot";
+  EXPECT_EQ(player_->counters().shots, 0);
+  controls_->SetActive(true);
   Seconds(4);
   ASSERT_GE(zoom_->downAt.size(), 2u);
   ASSERT_GE(zoom_->upAt.size(), 2u);
