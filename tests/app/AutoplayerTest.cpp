@@ -170,26 +170,32 @@ TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo)
   EXPECT_GE(player_->counters().shots, Autoplayer::kShotsBeforePowerUp);
 }
 
-TEST_F(AutoplayerInALevel, PaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {
+TEST_F(AutoplayerInALevel, GivesUpAnItemOfferPaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {
+  // The win reward panel offers an item for a video; the level-end menu opens once it is closed.
+  Node* offer = Make("ClaimOffer");
+  Button("ClaimVideoButton", offer, true);
   Node* menu = Make("GameOverMenu");
+  menu->SetActive(false);
+  Button("LoseItButton", offer)->GetComponent<engine::Button>()->onClick.AddListener([menu] { menu->SetActive(true); });
   Button("NextButton", menu);
   Button("NoThanksButton", menu, true);  // the gauge keeps its buttons on screen while it pays
   Frames(2);
   MConstants::isGameOver = true;
-  Seconds(1);
-  ASSERT_EQ(taps_.size(), 1u);
-  EXPECT_EQ(taps_[0], "NoThanksButton") << "leaving first would forfeit the win's gold";
+  Seconds(1.5);
+  ASSERT_EQ(taps_.size(), 2u);
+  EXPECT_EQ(taps_[0], "LoseItButton") << "a person never pays for an item with a video";
+  EXPECT_EQ(taps_[1], "NoThanksButton") << "leaving first would forfeit the win's gold";
   Seconds(8);
-  EXPECT_EQ(taps_.size(), 1u) << "the gauge pays and leaves by itself; a person taps once and waits for it";
+  EXPECT_EQ(taps_.size(), 2u) << "the gauge pays and leaves by itself; a person taps once and waits for it";
   Seconds(3);
-  ASSERT_EQ(taps_.size(), 2u) << "the screen never moved on: a person leaves by hand";
-  EXPECT_EQ(taps_[1], "NextButton");
+  ASSERT_EQ(taps_.size(), 3u) << "the screen never moved on: a person leaves by hand";
+  EXPECT_EQ(taps_[2], "NextButton");
 
   Button("ContinueButton", menu);
   Seconds(6);
-  ASSERT_EQ(taps_.size(), 3u);
-  EXPECT_EQ(taps_[2], "ContinueButton");
-  EXPECT_EQ(player_->counters().endTaps, 3);
+  ASSERT_EQ(taps_.size(), 4u);
+  EXPECT_EQ(taps_[3], "ContinueButton");
+  EXPECT_EQ(player_->counters().endTaps, 4);
 }
 
 class AutoplayerInTheMenu : public testing_support::EngineTest {};
