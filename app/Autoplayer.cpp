@@ -6,9 +6,11 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/rendering/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 #include "levels/HudMenuManager.h"
+#include "player/CameraZoomInOut.h"
 #include "player/ZRCrossHairController.h"
 
 namespace {
@@ -63,6 +65,24 @@ float StickToward(float pixels, const ZRCrossHairController& crosshair) {
 }
 
 bool InLevelScene() { return HudMenuManager::instance.Get() != nullptr; }
+
+const CameraZoomInOut* ZoomOf(const ZRCrossHairController& crosshair) {
+  const engine::Camera* camera = crosshair.mainCamera.Get();
+  return camera ? camera->node().GetComponent<CameraZoomInOut>() : nullptr;
+}
+
+// The view is still zoomed in from the last hold (it zooms out a while after the button is let go).
+bool ViewZoomed(const ZRCrossHairController& crosshair) {
+  const CameraZoomInOut* zoom = ZoomOf(crosshair);
+  return zoom && zoom->targetFieldOfView() < zoom->maxFOV;
+}
+
+// The scope's sign that its aim sits on an enemy, lit by the rifle while zoomed.
+bool TargetSignLit(const ZRCrossHairController& crosshair) {
+  const CameraZoomInOut* zoom = ZoomOf(crosshair);
+  const engine::Image* sign = zoom ? zoom->targetDetectedImage.Get() : nullptr;
+  return sign && sign->enabled() && sign->node().activeInHierarchy();
+}
 
 }  // namespace
 
@@ -120,11 +140,24 @@ void Autoplayer::PlayLevel() {
     return;
   }
   if (!crosshair || !crosshair->enemy) return;
+  // The scope is still up from the last shot and shows its target sign: the rifle's hold is served, so
+  // a quick tap fires again at once (after a miss, at a boss that takes several hits, or at the next
+  // enemy the game has put the aim on).
+  if (crosshair->isSniper && powerUpShotsLeft_ == 0 && ViewZoomed(*crosshair) && TargetSignLit(*crosshair)) {
+    if (Hold(kZoom, kTapSeconds)) {
+      ++shotsThisLevel_;
+      ++counters_.shots;
+    }
+    return;
+  }
   // A sniper crosshair never glides onto the enemy: a person holds the zoom and steers it by hand.
   // A following crosshair gets there by itself.
   engine::Vec2 enemyAt;
   if (crosshair->isSniper && powerUpShotsLeft_ == 0 && crosshair->crosshair && EnemyOnScreen(*crosshair, enemyAt) &&
       engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) > kAimPixels) {
+    // A scope still up without its crosshair (a new target came while it was zoomed) would stay so under
+    // a new press: a person waits for the view to zoom out first.
+    if (ViewZoomed(*crosshair) && !crosshair->crosshair->node().activeSelf()) return;
     StartAiming();
     return;
   }
@@ -177,7 +210,9 @@ void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
     return;
   }
   const engine::Vec2 off = enemyAt - crosshair->CrosshairScreenPoint();
-  const bool onTarget = engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) <= kAimPixels;
+  // On target: the crosshair sits on the enemy's chest, or the scope's sign says the aim is on an enemy.
+  const bool onTarget =
+      engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) <= kAimPixels || TargetSignLit(*crosshair);
   if (held >= kAimHoldSeconds && (onTarget || held >= kAimGiveUpSeconds)) {
     // Let go: the hold has lasted past the rifle's hold time, so the release fires.
     StopAiming();

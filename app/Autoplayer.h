@@ -23,6 +23,8 @@ class Autoplayer : public engine::AutoplayDriver {
   static constexpr double kSniperHoldSeconds = 1.25;
   /// Seconds "Zoom" is held while a power-up gun (machine gun) is in hand: it fires while held.
   static constexpr double kPowerUpHoldSeconds = 2.0;
+  /// Seconds of a quick tap of "Zoom" that fires again while the scope is still up.
+  static constexpr double kTapSeconds = 0.1;
   /// A person's pause between two taps or shots, seconds.
   static constexpr double kReactionSeconds = 0.4;
   /// Shots fired in a level before a power-up is tried.

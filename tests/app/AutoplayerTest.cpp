@@ -14,7 +14,9 @@
 #include "engine/rendering/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "levels/HudMenuManager.h"
+#include "player/CameraZoomInOut.h"
 #include "player/ZRCrossHairController.h"
 #include "support/EngineFixture.h"
 
@@ -152,6 +154,42 @@ TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainWhenTheScopeHidesItsCrosshairForAN
   const Vec3 screen = crosshair_->mainCamera->WorldToScreenPoint(second->transform.position());
   EXPECT_LE(Vec2::Distance(crosshair_->CrosshairScreenPoint(), {screen.x, screen.y}), Autoplayer::kAimPixels)
       << "the second zoom steers onto the new enemy";
+}
+
+TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWaitsForItToZoomOut) {
+  Node* cam = Make("PlayerCamera");
+  cam->transform.localPosition = {0, 1, -10};
+  crosshair_->mainCamera = cam->AddComponent<Camera>();
+  auto* zoom = cam->AddComponent<CameraZoomInOut>();
+  zoom->camera = crosshair_->mainCamera;
+  auto* sign = Make("TargetDetected")->AddComponent<Image>();
+  sign->SetEnabled(false);
+  zoom->targetDetectedImage = sign;
+  UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
+  crosshair_->crosshair = image;
+  crosshair_->isSniper = true;
+  Node* enemy = Make("EnemyChest");
+  enemy->transform.localPosition = {2, 1, 0};
+  Seconds(1);
+  crosshair_->SetEnemy(enemy, true);
+  image->anchoredPosition += Vec2{150, 0};  // the aim is off the enemy's chest
+  // The last shot's zoom is still up and the new target hid the crosshair.
+  zoom->SetCameraZoomInOut(true, false);
+  image->node().SetActive(false);
+
+  // The scope's sign says the (hidden) aim sits on an enemy: a quick tap fires again.
+  sign->SetEnabled(true);
+  ASSERT_TRUE(RunUntil([&] { return !zoom_->upAt.empty(); }, 1));
+  ASSERT_EQ(zoom_->downAt.size(), 1u);
+  EXPECT_LE(zoom_->upAt[0] - zoom_->downAt[0], Autoplayer::kTapSeconds + 0.02) << "a tap, not a new hold";
+  EXPECT_EQ(player_->counters().shots, 1);
+
+  // No sign: a press now would keep the crosshair hidden, so a person waits for the zoom to end.
+  sign->SetEnabled(false);
+  Seconds(2);
+  EXPECT_EQ(zoom_->downAt.size(), 1u);
+  zoom->SetCameraZoomInOut(false, false);
+  ASSERT_TRUE(RunUntil([&] { return zoom_->downAt.size() == 2; }, 1)) << "then zooms in afresh to steer";
 }
 
 TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo) {
