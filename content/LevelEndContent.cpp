@@ -171,10 +171,7 @@ GameOverMenuManager* BuildLevelEndMenu(Scene& scene, Node& hudRoot, HudMenuManag
 ZRGORewardManager* BuildWinRewardPanel(Scene& scene, Node& hudRoot, HudMenuManager& hud) {
   Node* root = Panel(hudRoot, "RewardMenu");
   // The fill sound comes first, so it is live when the panel starts its fill on being shown.
-  auto* sound = root->AddComponent<engine::AudioSource>();
-  sound->playOnEnable = false;
-  sound->loop = true;
-  sound->clip = engine::AudioClip::Make("FillBar", 1.0f);
+  engine::AudioSource* sound = content::LoopingSound(*root, "FillBar", 1.0f);
   auto* panel = root->AddComponent<ZRGORewardManager>();
   panel->fillBarAudio = sound;
   for (const ItemReward& r : kItemRewards) {

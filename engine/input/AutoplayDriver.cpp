@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 
@@ -26,13 +25,8 @@ bool AutoplayDriver::CanClick(const Node* node) {
 Node* AutoplayDriver::FindClickable(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  std::vector<Selectable*> controls;
-  for (Scene* scene : host->LoadedScenes()) {
-    controls.clear();
-    scene->FindAll(controls, false);
-    for (Selectable* c : controls) {
-      if (c->node().name == name && CanClick(&c->node())) return &c->node();
-    }
+  for (Selectable* c : host->FindAllOfType<Selectable>()) {
+    if (c->node().name == name && CanClick(&c->node())) return &c->node();
   }
   return nullptr;
 }

@@ -4,7 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchButton.h"
 #include "engine/ui/PointerTrigger.h"
@@ -27,15 +26,10 @@ PointerTrigger* OnScreenControls::AddPad(Node& node, std::initializer_list<std::
 Selectable* OnScreenControls::Find(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  std::vector<TouchButton*> kit;
-  for (Scene* scene : host->LoadedScenes()) {
-    kit.clear();
-    scene->FindAll(kit, false);
-    for (TouchButton* t : kit) {
-      if (t->controlName != name || !t->enabled()) continue;
-      auto* control = t->node().GetComponent<Selectable>();
-      if (control && control->CanClick() == ClickResult::Clicked) return control;
-    }
+  for (TouchButton* t : host->FindAllOfType<TouchButton>()) {
+    if (t->controlName != name || !t->enabled()) continue;
+    auto* control = t->node().GetComponent<Selectable>();
+    if (control && control->CanClick() == ClickResult::Clicked) return control;
   }
   return nullptr;
 }
