@@ -26,9 +26,10 @@ constexpr std::array<std::string_view, 2> kLeaveButtons = {"NextButton", "Contin
 constexpr double kLeavePatience = 4.0;
 // Seconds a person waits after paying for the screen to move on by itself before leaving by hand.
 constexpr double kPaidPatience = 10.0;
-// Power-up buttons of the wave levels, tried in turn from a per-level draw.
-constexpr std::array<std::string_view, 4> kPowerUps = {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"};
-// The power-up guns fire while "Zoom" is held; the strikes need no aim.
+// Power-up buttons of the wave levels, tried in turn from a per-level draw: the two power-up guns, which
+// fire while "Zoom" is held. The air strike and the arrow strike are left alone: they hide the controls
+// and nothing of them ends yet, so a tap would leave the level without controls.
+constexpr std::array<std::string_view, 2> kPowerUps = {"MachineGunBtn", "RpgBtn"};
 constexpr std::string_view kMachineGun = "MachineGunBtn";
 constexpr std::string_view kRocket = "RpgBtn";
 constexpr std::string_view kPrimaryGun = "GunBtn";
@@ -140,6 +141,8 @@ void Autoplayer::PlayLevel() {
     return;
   }
   if (!crosshair || !crosshair->enemy) return;
+  // Once a level, a few shots in, a power-up gun (before the sniper's own handling takes over).
+  if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
   // The scope is still up from the last shot and shows its target sign: the rifle's hold is served, so
   // a quick tap fires again at once (after a miss, at a boss that takes several hits, or at the next
   // enemy the game has put the aim on).
@@ -163,7 +166,6 @@ void Autoplayer::PlayLevel() {
   }
   if (!OnTarget(*crosshair)) return;
 
-  if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
   // The shot needs the zoom button on screen; while it is hidden (a walk, a strike) there is none.
   if (powerUpShotsLeft_ > 0) {
     if (powerUpShotsLeft_ == 1 && ClickNamed(kPrimaryGun)) {

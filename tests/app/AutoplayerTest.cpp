@@ -34,6 +34,21 @@ class ZoomWatch : public Component {
   }
 };
 
+// An enemy that steps aside after every shot, as the game's enemies run for cover or the next one is
+// handed over: the crosshair never stays on it.
+class Dodger : public Component {
+  ENGINE_COMPONENT(Dodger)
+ public:
+  void OnFrame() override {
+    if (!TouchInput::GetButtonUp("Zoom")) return;
+    step_ = -step_;
+    transform().localPosition += Vec3{step_, 0, 0};
+  }
+
+ private:
+  float step_ = 1;
+};
+
 // A level scene cut down to what the player looks at: the HUD, the crosshair, a few buttons.
 class AutoplayerInALevel : public testing_support::EngineTest {
  protected:
@@ -192,20 +207,55 @@ TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWai
   ASSERT_TRUE(RunUntil([&] { return zoom_->downAt.size() == 2; }, 1)) << "then zooms in afresh to steer";
 }
 
-TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo) {
-  crosshair_->enemy = Make("EnemyChest");
-  Node* buttons = Make("GamePlayControls");
-  Node* paid = Button("AirStrikeBtn", buttons);
-  Make("VideoBadge", paid);  // out of charges: a tap would offer a rewarded video
-  for (const char* name : {"ArrowsBtn", "RpgBtn", "MachineGunBtn"}) {
-    Node* b = Button(name, buttons);
-    Make("VideoBadge", b)->SetActive(false);
+TEST_F(AutoplayerInALevel, TriesOnePowerUpGunALevelButNeverOneThatWouldSpendAVideo) {
+  const struct {
+    const char* label;
+    bool sniper;  // a sniper crosshair off the enemy, which the player steers by hand
+  } cases[] = {{"following crosshair", false}, {"sniper crosshair", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Engine host;  // a level of its own per case
+    MConstants::ResetToInitialValues();
+    MConstants::CurrentLevelNumber = 4;
+    host.ActiveScene().CreateNode("HUD")->AddComponent<HudMenuManager>();
+    auto* crosshair = host.ActiveScene().CreateNode("Crosshair")->AddComponent<ZRCrossHairController>();
+    Node* controls = host.ActiveScene().CreateNode("InputControls");
+    OnScreenControls::AddButton(*host.ActiveScene().CreateNode("ZoomButton", controls), "Zoom");
+    OnScreenControls::AddPad(*host.ActiveScene().CreateNode("LookPad", controls), {"Mouse X", "Mouse Y"});
+    auto player = std::make_shared<Autoplayer>(1);
+    host.System<InputSystem>().AddDriver(player);
+    Node* enemy = host.ActiveScene().CreateNode("EnemyChest");
+    enemy->transform.localPosition = {0, 1, 0};
+    while (host.clock().unscaledTime < 1) host.Step();  // the crosshair starts hidden on its first frame
+    if (c.sniper) {
+      Node* cam = host.ActiveScene().CreateNode("PlayerCamera");
+      cam->transform.localPosition = {0, 1, -10};
+      crosshair->mainCamera = cam->AddComponent<Camera>();
+      crosshair->crosshair = &UiRect::Of(*host.ActiveScene().CreateNode("SniperCrosshair"));
+      crosshair->isSniper = true;
+      crosshair->SetEnemy(enemy, true);
+      crosshair->crosshair->anchoredPosition += Vec2{200, 0};
+      crosshair->crosshair->node().SetActive(true);
+      enemy->AddComponent<Dodger>();
+    } else {
+      crosshair->enemy = enemy;
+    }
+    Node* buttons = host.ActiveScene().CreateNode("GamePlayControls");
+    std::vector<std::string> taps;
+    for (const char* name : {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"}) {
+      Node* b = host.ActiveScene().CreateNode(name, buttons);
+      b->AddComponent<engine::Button>()->onClick.AddListener([&taps, b] { taps.push_back(b->name); });
+      // Out of machine-gun charges: a tap would offer a rewarded video.
+      host.ActiveScene().CreateNode("VideoBadge", b)->SetActive(std::string(name) == "MachineGunBtn");
+    }
+    while (host.clock().unscaledTime < 40) host.Step();
+    EXPECT_EQ(player->counters().powerUps, 1);
+    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(taps[0], "RpgBtn") << "the only power-up gun with a charge; the strikes leave no controls yet";
+    for (const std::string& t : taps) EXPECT_TRUE(t == "RpgBtn" || t == "GunBtn") << t;
+    EXPECT_GE(player->counters().shots, Autoplayer::kShotsBeforePowerUp);
+    MConstants::ResetToInitialValues();
   }
-  Seconds(30);
-  EXPECT_EQ(player_->counters().powerUps, 1);
-  ASSERT_EQ(taps_.size(), 1u);
-  EXPECT_NE(taps_[0], "AirStrikeBtn");
-  EXPECT_GE(player_->counters().shots, Autoplayer::kShotsBeforePowerUp);
 }
 
 TEST_F(AutoplayerInALevel, GivesUpAnItemOfferPaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {
