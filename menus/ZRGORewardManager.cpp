@@ -61,16 +61,12 @@ void ZRGORewardManager::OnEnable() {
   } else {
     const int32_t progress = store.GetInt(Key(GOREWARD, *reward)) + 1;
     store.SetInt(Key(GOREWARD, *reward), progress);
-    store.Save();
-    if (progress < reward->targetCount) {
-      SetShown(claimObject, false);
-      CallLater("OnLoseIt", fillBarAnimTime + kCloseAfterFill);
-    } else {
-      // The offer is made once, taken or not: the next win counts toward the next reward.
-      SetShown(claimObject, true);
-      store.SetInt(Key(IsClaimed, *reward), 1);
-      store.Save();
-    }
+    const bool offer = progress >= reward->targetCount;
+    // The offer is made once, taken or not: the next win counts toward the next reward.
+    if (offer) store.SetInt(Key(IsClaimed, *reward), 1);
+    store.Save();  // the count and the offer reach the file together
+    SetShown(claimObject, offer);
+    if (!offer) CallLater("OnLoseIt", fillBarAnimTime + kCloseAfterFill);
     ShowPicture(*reward, progress);
   }
   SendEvent(EventCatalogue::LevelEvent(MConstants::CurrentLevelNumber, "WaveReward"));
