@@ -5,25 +5,31 @@
 #include "core/MConstants.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/input/InputSystem.h"
 #include "engine/rendering/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 #include "levels/HudMenuManager.h"
+#include "player/CameraZoomInOut.h"
 #include "player/ZRCrossHairController.h"
 
 namespace {
 
-// Level-end screens, in the order a person taps them: the reward gauge pays the win and leaves by
-// itself, so its buttons come before the menu's own ways out; the loss panel's continue goes back to
-// the menu. "OkButton" closes the notice shown before an interstitial.
-constexpr std::array<std::string_view, 4> kPayButtons = {"NoThanksButton", "ClaimButton", "CollectButton", "OkButton"};
+// Level-end screens, in the order a person taps them, each control at most once per level end: first
+// what closes a screen in front of the others (the item reward's give-up, the notice shown before an
+// interstitial); then one tap on the reward gauge, which pays the win and leaves by itself; the menu's
+// own ways out (next, or continue after a loss) only when nothing else is left to tap.
+constexpr std::array<std::string_view, 2> kDismissButtons = {"LoseItButton", "OkButton"};
+constexpr std::array<std::string_view, 3> kPayButtons = {"NoThanksButton", "ClaimButton", "CollectButton"};
 constexpr std::array<std::string_view, 2> kLeaveButtons = {"NextButton", "ContinueButton"};
 // Seconds a person looks at a level-end screen without a pay button before leaving by next/continue.
 constexpr double kLeavePatience = 4.0;
-// Power-up buttons of the wave levels, tried in turn from a per-level draw.
-constexpr std::array<std::string_view, 4> kPowerUps = {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"};
-// The power-up guns fire while "Zoom" is held; the strikes need no aim.
+// Seconds a person waits after paying for the screen to move on by itself before leaving by hand.
+constexpr double kPaidPatience = 10.0;
+// Power-up buttons of the wave levels, tried in turn from a per-level draw: the two power-up guns, which
+// fire while "Zoom" is held. The air strike and the arrow strike are left alone: they hide the controls
+// and nothing of them ends yet, so a tap would leave the level without controls.
+constexpr std::array<std::string_view, 2> kPowerUps = {"MachineGunBtn", "RpgBtn"};
 constexpr std::string_view kMachineGun = "MachineGunBtn";
 constexpr std::string_view kRocket = "RpgBtn";
 constexpr std::string_view kPrimaryGun = "GunBtn";
@@ -60,6 +66,24 @@ float StickToward(float pixels, const ZRCrossHairController& crosshair) {
 }
 
 bool InLevelScene() { return HudMenuManager::instance.Get() != nullptr; }
+
+const CameraZoomInOut* ZoomOf(const ZRCrossHairController& crosshair) {
+  const engine::Camera* camera = crosshair.mainCamera.Get();
+  return camera ? camera->node().GetComponent<CameraZoomInOut>() : nullptr;
+}
+
+// The view is still zoomed in from the last hold (it zooms out a while after the button is let go).
+bool ViewZoomed(const ZRCrossHairController& crosshair) {
+  const CameraZoomInOut* zoom = ZoomOf(crosshair);
+  return zoom && zoom->targetFieldOfView() < zoom->maxFOV;
+}
+
+// The scope's sign that its aim sits on an enemy, lit by the rifle while zoomed.
+bool TargetSignLit(const ZRCrossHairController& crosshair) {
+  const CameraZoomInOut* zoom = ZoomOf(crosshair);
+  const engine::Image* sign = zoom ? zoom->targetDetectedImage.Get() : nullptr;
+  return sign && sign->enabled() && sign->node().activeInHierarchy();
+}
 
 }  // namespace
 
@@ -117,22 +141,41 @@ void Autoplayer::PlayLevel() {
     return;
   }
   if (!crosshair || !crosshair->enemy) return;
+  // Once a level, a few shots in, a power-up gun (before the sniper's own handling takes over).
+  if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
+  // The scope is still up from the last shot and shows its target sign: the rifle's hold is served, so
+  // a quick tap fires again at once (after a miss, at a boss that takes several hits, or at the next
+  // enemy the game has put the aim on).
+  if (crosshair->isSniper && powerUpShotsLeft_ == 0 && ViewZoomed(*crosshair) && TargetSignLit(*crosshair)) {
+    if (Hold(kZoom, kTapSeconds)) {
+      ++shotsThisLevel_;
+      ++counters_.shots;
+    }
+    return;
+  }
   // A sniper crosshair never glides onto the enemy: a person holds the zoom and steers it by hand.
   // A following crosshair gets there by itself.
   engine::Vec2 enemyAt;
   if (crosshair->isSniper && powerUpShotsLeft_ == 0 && crosshair->crosshair && EnemyOnScreen(*crosshair, enemyAt) &&
       engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) > kAimPixels) {
+    // A scope still up without its crosshair (a new target came while it was zoomed) would stay so under
+    // a new press: a person waits for the view to zoom out first.
+    if (ViewZoomed(*crosshair) && !crosshair->crosshair->node().activeSelf()) return;
     StartAiming();
     return;
   }
   if (!OnTarget(*crosshair)) return;
 
-  if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
+  // The shot needs the zoom button on screen; while it is hidden (a walk, a strike) there is none.
   if (powerUpShotsLeft_ > 0) {
-    if (--powerUpShotsLeft_ == 0 && ClickNamed(kPrimaryGun)) return;
-    Hold("Zoom", kPowerUpHoldSeconds);
-  } else {
-    Hold("Zoom", kSniperHoldSeconds);
+    if (powerUpShotsLeft_ == 1 && ClickNamed(kPrimaryGun)) {
+      powerUpShotsLeft_ = 0;
+      return;
+    }
+    if (!Hold(kZoom, kPowerUpHoldSeconds)) return;
+    --powerUpShotsLeft_;
+  } else if (!Hold(kZoom, kSniperHoldSeconds)) {
+    return;
   }
   ++shotsThisLevel_;
   ++counters_.shots;
@@ -150,14 +193,13 @@ bool Autoplayer::OnTarget(const ZRCrossHairController& crosshair) const {
 }
 
 void Autoplayer::StartAiming() {
-  engine::InputSystem::Write([](engine::InputSystem& in) { in.PressButton(kZoom); });
-  aimPressedAt_ = now();
+  if (Press(kZoom)) aimPressedAt_ = now();
 }
 
 void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
   engine::Vec2 enemyAt;
-  if (!crosshair || !EnemyOnScreen(*crosshair, enemyAt)) {
-    // The enemy is gone or out of sight: nothing to steer at.
+  if (!crosshair || !EnemyOnScreen(*crosshair, enemyAt) || !Pressed(kZoom)) {
+    // The enemy is gone or out of sight, or the zoom button went from under the finger: nothing to steer.
     StopAiming();
     return;
   }
@@ -171,7 +213,9 @@ void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
     return;
   }
   const engine::Vec2 off = enemyAt - crosshair->CrosshairScreenPoint();
-  const bool onTarget = engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) <= kAimPixels;
+  // On target: the crosshair sits on the enemy's chest, or the scope's sign says the aim is on an enemy.
+  const bool onTarget =
+      engine::Vec2::Distance(enemyAt, crosshair->CrosshairScreenPoint()) <= kAimPixels || TargetSignLit(*crosshair);
   if (held >= kAimHoldSeconds && (onTarget || held >= kAimGiveUpSeconds)) {
     // Let go: the hold has lasted past the rifle's hold time, so the release fires.
     StopAiming();
@@ -190,11 +234,9 @@ void Autoplayer::SteerAim(const ZRCrossHairController* crosshair) {
 void Autoplayer::StopAiming() {
   if (aimPressedAt_ < 0) return;
   aimPressedAt_ = -1;
-  engine::InputSystem::Write([](engine::InputSystem& in) {
-    in.ReleaseButton(kZoom);
-    in.SetAxis(kStickX, 0);
-    in.SetAxis(kStickY, 0);
-  });
+  Lift(kZoom);
+  Push(kStickX, 0, -1);
+  Push(kStickY, 0, -1);
 }
 
 bool Autoplayer::TryPowerUp() {
@@ -214,22 +256,39 @@ bool Autoplayer::TryPowerUp() {
   return false;
 }
 
+bool Autoplayer::TapOnce(std::string_view name) {
+  engine::Node* button = FindClickable(name);
+  if (!button) return false;
+  for (const auto& tapped : endTapped_) {
+    if (tapped.Get() == button) return false;  // tapped already: a person waits for it to act
+  }
+  if (!Click(button)) return false;
+  endTapped_.emplace_back(button);
+  ++counters_.endTaps;
+  return true;
+}
+
 void Autoplayer::FinishLevel() {
-  if (endSeenAt_ < 0) endSeenAt_ = now();
-  for (std::string_view name : kPayButtons) {
-    if (ClickNamed(name)) {
-      ++counters_.endTaps;
-      endSeenAt_ = now();
-      return;
+  if (endSeenAt_ < 0) {
+    endSeenAt_ = now();
+    paidAt_ = -1;
+    endTapped_.clear();
+  }
+  for (std::string_view name : kDismissButtons) {
+    if (TapOnce(name)) return;
+  }
+  if (paidAt_ < 0) {
+    for (std::string_view name : kPayButtons) {
+      if (TapOnce(name)) {
+        paidAt_ = now();
+        return;
+      }
     }
   }
-  if (now() - endSeenAt_ < kLeavePatience) return;
+  const double waited = now() - (paidAt_ >= 0 ? paidAt_ : endSeenAt_);
+  if (waited < (paidAt_ >= 0 ? kPaidPatience : kLeavePatience)) return;
   for (std::string_view name : kLeaveButtons) {
-    if (ClickNamed(name)) {
-      ++counters_.endTaps;
-      endSeenAt_ = now();
-      return;
-    }
+    if (TapOnce(name)) return;
   }
 }
 

@@ -3,12 +3,15 @@
 // In a level it waits for the crosshair to find an enemy, holds "Zoom" a little over the sniper's one
 // second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand first (holds
 // "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go on target);
-// now and then it taps a power-up button; at a level's end it taps through the level-end screens (no-thanks or claim on the reward gauge, next level, or continue after
-// a loss); in the menu scene it taps the campaign's play button. It reads the game only to decide,
+// now and then it taps a power-up button; at a level's end it taps through the level-end screens, each
+// control once (no-thanks or claim on the reward gauge, next level, or continue after a loss); in the
+// menu scene it taps the campaign's play button. It reads the game only to decide,
 // as a person reads the screen, and acts only through buttons, axes and clicks.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/input/AutoplayDriver.h"
 
@@ -20,6 +23,8 @@ class Autoplayer : public engine::AutoplayDriver {
   static constexpr double kSniperHoldSeconds = 1.25;
   /// Seconds "Zoom" is held while a power-up gun (machine gun) is in hand: it fires while held.
   static constexpr double kPowerUpHoldSeconds = 2.0;
+  /// Seconds of a quick tap of "Zoom" that fires again while the scope is still up.
+  static constexpr double kTapSeconds = 0.1;
   /// A person's pause between two taps or shots, seconds.
   static constexpr double kReactionSeconds = 0.4;
   /// Shots fired in a level before a power-up is tried.
@@ -59,6 +64,7 @@ class Autoplayer : public engine::AutoplayDriver {
  private:
   void PlayLevel();
   void FinishLevel();
+  bool TapOnce(std::string_view name);
   void UseMenu();
   bool TryPowerUp();
   bool OnTarget(const ZRCrossHairController& crosshair) const;
@@ -76,7 +82,9 @@ class Autoplayer : public engine::AutoplayDriver {
   int powerUpShotsLeft_ = 0;    // > 0: a power-up gun is in hand
   bool powerUpTried_ = false;
   double aimPressedAt_ = -1;    // real time "Zoom" went down for a hand-steered shot; < 0: not steering
-  double endSeenAt_ = -1;       // real time the level-end screens were first seen (or last tapped)
+  double endSeenAt_ = -1;       // real time the level-end screens were first seen; < 0: not at an end
+  double paidAt_ = -1;          // real time of the pay tap at this level end; < 0: none yet
+  std::vector<engine::Ref<engine::Node>> endTapped_;  // controls tapped at this level end
   double menuSeenAt_ = -1;      // real time the menu's play button was first seen
   double playTappedAt_ = -1;    // real time of the last play tap
 };

@@ -1,6 +1,8 @@
 #include "content/CampaignLevels.h"
 #include "content/SceneParts.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,39 @@ ZRCover* Cover(Node& waveNode, const Frame& f, Vec3 local, Vec3 target, bool lef
   return cover;
 }
 
+// A leg of a beat over an off-mesh link: a point a little before its start and one a little beyond its
+// end, so the walk from the one to the other has to take the link.
+struct LinkLeg {
+  Vec3 before, beyond;
+};
+constexpr float kLinkLegMargin = 0.5f;   // metres before and beyond the link's ends
+constexpr float kFloorTolerance = 0.5f;  // metres from the floor's height at which a link starts on it
+
+// The legs that start on the floor (height 0 in every environment), where the enemies stand: a leg
+// from a roof would first need a long walk up to it.
+std::vector<LinkLeg> LinkLegs(const Scene& scene) {
+  std::vector<engine::OffMeshLink*> links;
+  scene.FindAll(links, true);
+  std::vector<LinkLeg> legs;
+  const auto add = [&](Vec3 from, Vec3 to) {
+    Vec3 along = to - from;
+    along.y = 0;
+    along = along.SqrMagnitude() > 1e-6f ? along.Normalized() : Vec3::Zero();
+    if (std::abs(from.y) < kFloorTolerance) legs.push_back({from - along * kLinkLegMargin, to + along * kLinkLegMargin});
+  };
+  for (const engine::OffMeshLink* link : links) {
+    add(link->StartPosition(), link->EndPosition());
+    if (link->bidirectional) add(link->EndPosition(), link->StartPosition());
+  }
+  return legs;
+}
+
+float Flat(Vec3 a, Vec3 b) {
+  a.y = 0;
+  b.y = 0;
+  return Vec3::Distance(a, b);
+}
+
 void Block(Scene& scene, Node& parent, std::string name, const PlannedObstacle& o) {
   Node* n = scene.CreateNode(std::move(name), &parent);
   n->transform.localPosition = o.foot + Vec3(0, o.size.y / 2, 0);
@@ -87,6 +122,7 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
   const Frame f{origin, spawn ? spawn->transform.rotation() : Quat::Identity()};
   const Quat towardPlayer = f.facing * Quat::Euler(0, 180, 0);
 
+  const std::vector<LinkLeg> legs = LinkLegs(scene);
   ZRWave* previous = nullptr;
   Vec3 from;  // where the walk to this wave's cover starts, in the level's frame
   for (size_t w = 0; w < plan.waves.size(); ++w) {
@@ -109,10 +145,36 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
     const Vec3 halfWay = from + (planned.cover - from) * 0.5f + Vec3(planned.cover.x > 0 ? -1.5f : 1.5f, 0, 0);
     wave->waypointsContainer = Points(scene, *waveNode, "WayPoints", {f(halfWay)}, f.facing);
     wave->airStrikePoint = Point(*waveNode, "AirStrikePoint", f(planned.cover + Vec3(0, 60, -80)), f.facing);
+    if (planned.patrols) {
+      // The wave is found on its beats and opens fire at the player's first shot, or a while after he
+      // has taken cover.
+      wave->isAlertOnWaveStart = false;
+      wave->isAttackByWait = true;
+      wave->attackWaitTime = kPatrolAlertSeconds;
+    }
+    // In a patrolling wave, the enemy nearest one of the ground's links walks over it on his beat.
+    int overLink = -1;
+    LinkLeg leg{};
+    if (planned.patrols && !legs.empty()) {
+      float best = std::numeric_limits<float>::infinity();
+      for (size_t j = 0; j < planned.enemies.size(); ++j) {
+        const PlannedEnemy& e = planned.enemies[j];
+        if (e.boss || e.reserve || e.beat.empty()) continue;
+        for (const LinkLeg& l : legs) {
+          const float d = Flat(f(planned.cover + e.offset), l.before);
+          if (d < best) {
+            best = d;
+            overLink = static_cast<int>(j);
+            leg = l;
+          }
+        }
+      }
+    }
     for (size_t j = 0; j < planned.enemies.size(); ++j) {
       const PlannedEnemy& e = planned.enemies[j];
       const Vec3 at = planned.cover + e.offset;
-      std::string name = "Spawn_" + std::string(EnemyKindName(e.kind)) + "_" + std::to_string(j);
+      const std::string n = std::to_string(j);
+      std::string name = "Spawn_" + std::string(EnemyKindName(e.kind)) + "_" + n;
       if (e.reserve) name += "_Reserve";
       auto* point = Point(*waveNode, std::move(name), f(at), towardPlayer)->AddComponent<CreateEnemy>();
       // The point loads the planned kind's template; a boss and a held-back enemy say so to the wave.
@@ -120,6 +182,13 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
       point->enemyType = e.boss ? EnemyType::Boss : EnemyType::Normal;
       point->currentweaponType = EnemyWeaponOf(e.kind);
       point->isReserveEnemy = e.reserve;
+      std::vector<Vec3> cover, beat;
+      for (Vec3 c : e.cover) cover.push_back(f(at + c));
+      for (Vec3 b : e.beat) beat.push_back(f(at + b));
+      // Over the link and back round: from its spot straight over the link, then back to before it.
+      if (static_cast<int>(j) == overLink) beat = {leg.before, leg.beyond};
+      if (!cover.empty()) point->coverWayPoints = Points(scene, *waveNode, ("Cover_" + n).c_str(), cover, towardPlayer);
+      if (!beat.empty()) point->patrolWayPoints = Points(scene, *waveNode, ("Patrol_" + n).c_str(), beat, towardPlayer);
       if (e.boss) {
         // The boss falls back between two crates behind it and, hurt, runs further off.
         wave->bossCoverPoints = Points(scene, *waveNode, "BossCover", {f(at + Vec3(-3, 0, 2)), f(at + Vec3(3, 0, 2))}, towardPlayer);

@@ -1,8 +1,10 @@
 #pragma once
 // The campaign levels of an environment scene, built from their plans (CampaignPlan.h): under each
 // level object, one wave per planned wave with its cover spot, the way point that leads there, its
-// spawn points (named after the enemy kind, "Spawn_GANSTER3_1") and strike point, chained start to
-// final; the boss waves also get the boss's cover and escape points. BeachSide, City and OilExtraction
+// spawn points (named after the enemy kind, "Spawn_GANSTER3_1") with each enemy's cover points and
+// beat ("Cover_1", "Patrol_1"), and strike point, chained start to final; a patrolling wave's enemy
+// nearest one of the ground's off-mesh links walks over it on his beat; the boss waves also get the
+// boss's cover and escape points. BeachSide, City and OilExtraction
 // also get their ground: the floor, the obstacles and the off-mesh links the enemies cross them by.
 #include <cstdint>
 

@@ -18,6 +18,15 @@ constexpr float kEnemyStagger = 2.5f;  // ... every second one a little further
 constexpr float kEnemySpread = 2.5f;   // metres between neighbours across the lane
 constexpr float kBossDepth = 14.0f;
 constexpr int kReserveFromLevel = 20;  // from here a full wave holds its last enemy back
+constexpr int kPatrolsFromLevel = 2;    // from here the last wave of a plain level is found patrolling
+// An enemy's cover: two steps toward the player and the middle of its wave, the nearer one first. Both
+// lie further from the scene's middle than the spot, so clear of whatever stands there, more than the
+// 1 m an AI skips as its own spot, and inside the wave's width, which the zoomed view from the
+// player's cover holds.
+constexpr float kCoverNearIn = 1.0f, kCoverNearBack = 1.0f;
+constexpr float kCoverFarIn = 0.4f, kCoverFarBack = 1.8f;
+// Its beat: a walk toward the middle of its wave and back (the middle one of an odd wave to the right).
+constexpr float kBeatSide = 2.0f;
 
 std::vector<ENEMY_AI> ChapterKinds(int chapter) {
   std::vector<ENEMY_AI> kinds;
@@ -60,6 +69,9 @@ CampaignLevelPlan PlanCampaignLevel(int level) {
       e.kind = kinds[static_cast<size_t>(plan.level + w + j) % kinds.size()];
       const float across = (static_cast<float>(j) - static_cast<float>(count - 1) / 2) * kEnemySpread;
       e.offset = Vec3(across - wave.cover.x, 0, kEnemyNear + (j % 2 == 1 ? kEnemyStagger : 0));
+      const float in = across > 0 ? -1.0f : 1.0f;  // toward the middle of the wave
+      e.cover = {Vec3(in * kCoverNearIn, 0, -kCoverNearBack), Vec3(in * kCoverFarIn, 0, -kCoverFarBack)};
+      e.beat = {Vec3::Zero(), Vec3(in * kBeatSide, 0, 0)};
       wave.enemies.push_back(e);
     }
     if (last && plan.bossLevel) {
@@ -68,7 +80,11 @@ CampaignLevelPlan PlanCampaignLevel(int level) {
       boss.kind = kBossKinds[plan.chapter - 1];
       boss.boss = true;
       boss.offset = Vec3(-wave.cover.x, 0, kBossDepth);
+      boss.cover.clear();  // the boss has its wave's cover and escape points
+      boss.beat.clear();
     }
+    // The last wave of a plain level is found walking its beats round the middle of the ground.
+    wave.patrols = last && !plan.bossLevel && plan.level >= kPatrolsFromLevel;
     if (plan.level >= kReserveFromLevel && count == kMostEnemiesPerWave && !wave.enemies.back().boss) {
       wave.enemies.back().reserve = true;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The design of the 60 campaign levels, worked out from a few numbers rather than laid out one by
 // one: how many waves a level has, how many enemies each wave brings and of which kinds, where the
-// boss stands on every tenth level, how far apart the cover spots are, and the shape of each
-// environment's ground (its obstacles and the links the enemies cross them by). The scene builders
+// boss stands on every tenth level, how far apart the cover spots are, where each enemy takes cover and
+// walks its beat, which waves are found patrolling, and the shape of each environment's ground (its
+// obstacles and the links the enemies cross them by). The scene builders
 // turn a plan into waves, covers, spawn points and navigation geometry.
 #include <cstdint>
 #include <vector>
@@ -25,13 +26,24 @@ struct PlannedEnemy {
   bool boss = false;
   engine::Vec3 offset;  ///< from the cover, in the level's frame (x right, z ahead), metres
   bool reserve = false; ///< held back until the wave calls reserves
+  /// Where it takes cover once alerted, from its own spot (level frame); a boss uses its wave's.
+  std::vector<engine::Vec3> cover;
+  /// The beat it walks until alerted, from its own spot (level frame), starting there; none for a boss.
+  std::vector<engine::Vec3> beat;
 };
 
 /// One wave: its cover spot and its enemies.
 struct PlannedWave {
   engine::Vec3 cover;   ///< cover spot in the level's frame (x right, z ahead of the spawn), metres
   std::vector<PlannedEnemy> enemies;
+  /// The wave is found on its beats: alerted by the player's first shot, or kPatrolAlertSeconds after
+  /// he takes cover, instead of as he takes it; one of its enemies' beats runs over a link of the
+  /// ground (the scene builder picks the enemy nearest one).
+  bool patrols = false;
 };
+
+/// Seconds a patrolling wave walks its beats after the player has taken its cover, unless he fires.
+inline constexpr float kPatrolAlertSeconds = 10;
 
 /// One campaign level.
 struct CampaignLevelPlan {

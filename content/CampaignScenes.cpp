@@ -77,8 +77,8 @@ HudMenuManager* BuildHud(Scene& scene) {
   auto* hud = root->AddComponent<HudMenuManager>();
   hud->playerDataTemplate = engine::Assets::Template(content::kPlayerDataTemplate);
 
-  content::BuildLevelEndMenu(scene, *root, *hud);  // the level-end menu with its reward gauge
-  hud->rewardMenu = hud->gameOverMenu;               // a win goes straight to the level-end menu
+  content::BuildLevelEndMenu(scene, *root, *hud);    // the level-end menu with its reward gauge
+  content::BuildWinRewardPanel(scene, *root, *hud);  // shown before it after a win
   hud->LastBulletTemplate = engine::Assets::Template(content::kLastBulletTemplate);
   hud->pauseGame = Panel(*root, "PauseMenu");
   hud->reviveMenu = Panel(*root, "ReviveMenu");

@@ -24,6 +24,7 @@
 #include "menus/NumberAnimatorScript.h"
 #include "menus/RewardGageSystem.h"
 #include "menus/WatchVideoButton.h"
+#include "menus/ZRGORewardManager.h"
 #include "player/LookAt.h"
 #include "player/movebullet.h"
 
@@ -42,6 +43,20 @@ constexpr float kNeedleSpeed = 60;
 constexpr int kSectorMultipliers[] = {2, 3, 5, 3, 2};
 constexpr int32_t kGoldPerHeadShot = 10;
 constexpr float kZoomOutClipSeconds = 2.5f;
+// The item rewards of the win reward panel in the order they are earned: the locked guns and tops of
+// the starting record, each after a few more wins than the one before.
+struct ItemReward {
+  ARMORY_TABS tab;
+  int32_t id;
+  int32_t wins;
+};
+constexpr ItemReward kItemRewards[] = {
+    {ARMORY_TABS::WEAPON, 2, 3},    {ARMORY_TABS::CHARACTER, 1, 3}, {ARMORY_TABS::WEAPON, 3, 4},
+    {ARMORY_TABS::CHARACTER, 2, 4}, {ARMORY_TABS::WEAPON, 4, 5},    {ARMORY_TABS::CHARACTER, 3, 5},
+    {ARMORY_TABS::WEAPON, 5, 6},    {ARMORY_TABS::WEAPON, 6, 6},
+};
+constexpr float kRewardPictureWidth = 512;
+constexpr float kRewardPictureHeight = 256;
 constexpr float kBulletSoundSeconds = 0.6f;
 
 engine::Button* ButtonTo(Scene& scene, Node& parent, std::string name, Node& target, std::string method) {
@@ -151,6 +166,41 @@ GameOverMenuManager* BuildLevelEndMenu(Scene& scene, Node& hudRoot, HudMenuManag
 
   hud.gameOverMenu = root;
   return menu;
+}
+
+ZRGORewardManager* BuildWinRewardPanel(Scene& scene, Node& hudRoot, HudMenuManager& hud) {
+  Node* root = Panel(hudRoot, "RewardMenu");
+  // The fill sound comes first, so it is live when the panel starts its fill on being shown.
+  engine::AudioSource* sound = content::LoopingSound(*root, "FillBar", 1.0f);
+  auto* panel = root->AddComponent<ZRGORewardManager>();
+  panel->fillBarAudio = sound;
+  for (const ItemReward& r : kItemRewards) {
+    const std::string picture = "Reward_" + std::string(ArmoryTabName(r.tab)) + "_" + std::to_string(r.id);
+    panel->rewardDetails.push_back(
+        {r.tab, r.id, engine::Sprite::Make(picture, kRewardPictureWidth, kRewardPictureHeight), r.wins});
+  }
+  // A picture and its filling copy for each kind of item.
+  const auto pair = [&](const char* name, engine::Ref<engine::Image>& back, engine::Ref<engine::Image>& fill) {
+    Node* n = Panel(*root, name);
+    back = n->AddComponent<engine::Image>();
+    auto* filling = scene.CreateNode("Fill", n)->AddComponent<engine::Image>();
+    filling->type = engine::ImageType::Filled;
+    filling->fillMethod = engine::FillMethod::Horizontal;
+    fill = filling;
+  };
+  pair("GunPicture", panel->rewardImageBg, panel->rewardImageFG);
+  pair("OutfitPicture", panel->rewardImageBgCh, panel->rewardImageFGCh);
+  panel->percentText = Text(*root, "Percent");
+
+  // The offer: the item for a rewarded video, or give it up.
+  Node* offer = Panel(*root, "ClaimOffer");
+  panel->claimObject = offer;
+  Node* claim = &ButtonTo(scene, *offer, "ClaimVideoButton", *root, "OnClaim")->node();
+  Panel(*claim, "VideoBadge", true);
+  ButtonTo(scene, *offer, "LoseItButton", *root, "OnLoseIt");
+
+  hud.rewardMenu = root;
+  return panel;
 }
 
 void BuildLastBulletCamera(Node& root) {

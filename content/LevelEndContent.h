@@ -1,6 +1,6 @@
 #pragma once
-// The level-end menu of the gameplay scenes (with the reward gauge) and the last-bullet camera
-// template the third-person weapons copy.
+// The level-end menu of the gameplay scenes (with the reward gauge), the win reward panel shown
+// before it after a win, and the last-bullet camera template the third-person weapons copy.
 #include <string_view>
 
 namespace engine {
@@ -9,6 +9,7 @@ class Scene;
 }  // namespace engine
 class GameOverMenuManager;
 class HudMenuManager;
+class ZRGORewardManager;
 
 namespace content {
 
@@ -20,6 +21,9 @@ inline constexpr int kLastBulletVariants = 9;
 /// Builds the inactive level-end menu under `hudRoot` with its panels, labels, bars, popups, gold
 /// counter and reward gauge, and makes it the HUD's `gameOverMenu`.
 GameOverMenuManager* BuildLevelEndMenu(engine::Scene& scene, engine::Node& hudRoot, HudMenuManager& hud);
+/// Builds the inactive win reward panel under `hudRoot` (the item rewards a run of wins earns, its
+/// pictures, the offer with its claim and give-up buttons) and makes it the HUD's `rewardMenu`.
+ZRGORewardManager* BuildWinRewardPanel(engine::Scene& scene, engine::Node& hudRoot, HudMenuManager& hud);
 /// Fills `root` with the last-bullet camera: a LookAt root whose inactive bullet carries movebullet,
 /// its camera with the zoom-out clip, the blood effect and the per-weapon variants.
 void BuildLastBulletCamera(engine::Node& root);

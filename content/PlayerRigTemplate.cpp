@@ -3,7 +3,9 @@
 #include "content/PlayerRigTemplate.h"
 #include "content/SceneParts.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/Content.h"
@@ -14,6 +16,8 @@
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiCanvas.h"
@@ -24,6 +28,7 @@
 #include "player/CrossHairAnimator.h"
 #include "player/ThirdPersonInputs.h"
 #include "player/ThirdPersonMover.h"
+#include "player/ZRCharacterDetailsManager.h"
 #include "player/ZRCrossHairController.h"
 
 using engine::AnimatorController;
@@ -139,6 +144,41 @@ void BuildBody(PlayerRigParts& rig) {
   rig.mover->_animationIK = rig.ik;
 }
 
+// One skinned model of the body, drawn with the first outfit until the outfit step dresses it.
+engine::SkinnedMeshRenderer* BodyPart(Node& parent, const char* name, engine::Node* rootBone) {
+  auto* part = Child(parent, name)->AddComponent<engine::SkinnedMeshRenderer>();
+  part->sharedMesh = std::string("Player") + name;
+  part->rootBone = rootBone;
+  return part;
+}
+
+// The outfit the record selects: one hair model per outfit, the back and the shirt shown as the
+// outfit has them, and the outfit's material on every part. The model starts in the first outfit.
+void BuildOutfit(PlayerRigParts& rig) {
+  Node& body = *rig.body;
+  Node* hips = body.Find("Hips");
+  auto* outfit = body.AddComponent<ZRCharacterDetailsManager>();
+  outfit->bodymain = BodyPart(body, "BodyMain", hips);
+  outfit->bodyBack = BodyPart(body, "BodyBack", hips);
+  outfit->shirt = BodyPart(body, "Shirt", hips);
+  for (size_t i = 0; i < std::size(kOutfitLooks); ++i) {
+    const OutfitLook& look = kOutfitLooks[i];
+    const std::string n = std::to_string(i);
+    engine::SkinnedMeshRenderer* hair = BodyPart(body, ("Hair_" + n).c_str(), hips);
+    hair->node().SetActive(i == 0);
+    outfit->Hairs.emplace_back(hair);
+    outfit->isBodyBack.push_back(look.back);
+    outfit->isShirt.push_back(look.shirt);
+    outfit->playerSkins.push_back(engine::Material::Make(std::string("PlayerSkin_") + look.name));
+  }
+  for (engine::SkinnedMeshRenderer* part : {outfit->bodymain.Get(), outfit->bodyBack.Get(), outfit->shirt.Get(),
+                                            outfit->Hairs.front().Get()}) {
+    part->SetMaterial(outfit->playerSkins.front());
+  }
+  outfit->bodyBack->node().SetActive(kOutfitLooks[0].back);
+  outfit->shirt->node().SetActive(kOutfitLooks[0].shirt);
+}
+
 void BuildCamera(PlayerRigParts& rig) {
   Node& camNode = *Child(*rig.root, "PlayerCamera", {0, 1.6f, -2.5f});
   rig.camera = &camNode;
@@ -227,6 +267,7 @@ PlayerRigParts BuildThirdPersonRig(Node& root) {
   root.name = "PlayerRig";
   root.tag = "Player";
   BuildBody(rig);
+  BuildOutfit(rig);
   BuildCamera(rig);
   BuildCrosshair(rig);
   return rig;

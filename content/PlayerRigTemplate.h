@@ -1,7 +1,8 @@
 #pragma once
-// The third-person player rig of the wave levels: the body with its capsule, mover, animator and aim
-// IK, the follow camera with its zoom, and the crosshair canvas. Builders of other files extend it
-// (the weapons add their models, crosshair images and controller) through PlayerRigExtension.
+// The third-person player rig of the wave levels: the body with its capsule, mover, animator, aim IK
+// and the outfit the record selects, the follow camera with its zoom, and the crosshair canvas.
+// Builders of other files extend it (the weapons add their models, crosshair images and controller)
+// through PlayerRigExtension.
 #include <functional>
 
 namespace engine {
@@ -22,6 +23,19 @@ namespace content {
 inline constexpr const char* kPlayerRigTemplate = "PlayerRig_ThirdPerson";
 /// Layer of the player's body (enemy fire that meets a "Flesh" collider here hurts the player).
 inline constexpr int kPlayerBodyLayer = 11;
+
+/// How each outfit (an entry of the record's tops, by index) dresses the player's model.
+struct OutfitLook {
+  const char* name;  ///< names the outfit's material "PlayerSkin_<name>"
+  bool back;         ///< the body's back piece shows
+  bool shirt;        ///< the shirt shows
+};
+inline constexpr OutfitLook kOutfitLooks[] = {
+    {"FieldJacket", true, true},
+    {"DesertCamo", true, false},
+    {"UrbanVest", false, true},
+    {"GhillieTop", true, true},
+};
 
 /// The parts of a built rig that extensions fill in.
 struct PlayerRigParts {

@@ -1,12 +1,13 @@
 #pragma once
 // Small builders the content files share: child nodes placed in their parent or in the world, panels
-// that start shown or hidden, and labels.
+// that start shown or hidden, labels and looping sounds.
 #include <string>
 #include <utility>
 
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Label.h"
 
 namespace content {
@@ -38,6 +39,15 @@ inline engine::Label* Text(engine::Node& parent, std::string name, std::string t
   auto* label = parent.scene()->CreateNode(std::move(name), &parent)->AddComponent<engine::Label>();
   label->text = std::move(text);
   return label;
+}
+
+/// A looping audio source on `node` that waits to be played, with a placeholder clip of `seconds`.
+inline engine::AudioSource* LoopingSound(engine::Node& node, std::string clip, float seconds) {
+  auto* source = node.AddComponent<engine::AudioSource>();
+  source->playOnEnable = false;
+  source->loop = true;
+  source->clip = engine::AudioClip::Make(std::move(clip), seconds);
+  return source;
 }
 
 }  // namespace content

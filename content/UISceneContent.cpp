@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/SceneParts.h"
 #include "content/StartupScene.h"
 #include "engine/Assets.h"
 #include "engine/Node.h"
@@ -237,10 +238,7 @@ void BuildUIScene(engine::Scene& scene) {
   Node* gold = Element(header, "Gold", {240, 60}, {-700, 0});
   auto* goldText = gold->AddComponent<engine::Label>();
   goldText->text = "0";
-  auto* coinSound = gold->AddComponent<engine::AudioSource>();
-  coinSound->playOnEnable = false;
-  coinSound->loop = true;
-  coinSound->clip = engine::AudioClip::Make("CoinCount", 0.5f);
+  engine::AudioSource* coinSound = LoopingSound(*gold, "CoinCount", 0.5f);
   auto* counter = gold->AddComponent<NumberAnimatorScript>();
   counter->goldTextGui = goldText;
   counter->CoinSound = coinSound;

@@ -17,7 +17,6 @@ void LevelUIController::RefreshState() {
     engine::Log::Error("LevelUIController: no player data to draw level ", levelID);
     return;
   }
-  engine::Log::Info("Current Level", record->currentSelectLevel);
   const PlayerDataController& holder = *PlayerDataController::Instance;
 
   // The level's own picture, else any of the stand-in icons.

@@ -123,6 +123,8 @@ void ZRMainMenu::SetChaptersData(int chapterId) {
     tab->SetChapterSprites(id == chapterId);
     if (chapterId > 2 && id == chapterId) SnapToHorizonral(tab->GetComponent<engine::UiRect>());
   }
+  // One line per drawing of the level list, not one per button.
+  if (!chapterLevels.empty()) engine::Log::Info("Current Level", record->currentSelectLevel);
   const int progress = record->LastUnlockedLevel_Mode1;
   for (size_t j = 0; j < chapterLevels.size(); ++j) {
     LevelUIController* button = chapterLevels[j].Get();

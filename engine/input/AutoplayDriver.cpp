@@ -4,8 +4,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/input/InputSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 
@@ -13,6 +11,7 @@ namespace engine {
 
 void AutoplayDriver::Drive(Engine& engine) {
   now_ = engine.clock().unscaledTime;
+  fingers_.Update(now_);
   if (busy()) return;
   Decide(engine);
 }
@@ -26,13 +25,8 @@ bool AutoplayDriver::CanClick(const Node* node) {
 Node* AutoplayDriver::FindClickable(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  std::vector<Selectable*> controls;
-  for (Scene* scene : host->LoadedScenes()) {
-    controls.clear();
-    scene->FindAll(controls, false);
-    for (Selectable* c : controls) {
-      if (c->node().name == name && CanClick(&c->node())) return &c->node();
-    }
+  for (Selectable* c : host->FindAllOfType<Selectable>()) {
+    if (c->node().name == name && CanClick(&c->node())) return &c->node();
   }
   return nullptr;
 }
@@ -42,13 +36,18 @@ void AutoplayDriver::Busy(double seconds) {
   busyUntil_ = now_ + seconds + reactionSeconds_;
 }
 
-void AutoplayDriver::Hold(std::string_view button, double seconds) {
-  InputSystem::Write([&](InputSystem& in) { in.HoldButton(button, seconds); });
+bool AutoplayDriver::Hold(std::string_view button, double seconds) {
+  if (!fingers_.Press(button, now_, seconds)) return false;
   Busy(seconds);
+  return true;
 }
 
-void AutoplayDriver::Push(std::string_view axis, float value, double seconds) {
-  InputSystem::Write([&](InputSystem& in) { in.SetAxisFor(axis, value, seconds); });
+bool AutoplayDriver::Press(std::string_view button) { return fingers_.Press(button, now_); }
+
+bool AutoplayDriver::Lift(std::string_view button) { return fingers_.Lift(button); }
+
+bool AutoplayDriver::Push(std::string_view axis, float value, double seconds) {
+  return fingers_.Slide(axis, value, seconds);
 }
 
 bool AutoplayDriver::Click(std::string_view path) {

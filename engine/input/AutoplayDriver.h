@@ -1,7 +1,8 @@
 #pragma once
 // The base of a built-in player. Each frame it looks at the game and may act, but only as a person
-// at the screen could: hold and release virtual buttons, push axes, and click controls that are on
-// screen and clickable. It does one thing at a time and takes a person's reaction time between one
+// at the screen could: put a finger on the on-screen button of a virtual button and lift it, slide
+// over the pad of an axis, and click controls, each only while it is on screen and live
+// (OnScreenControls.h): a hidden or inactive control cannot be pressed. It does one thing at a time and takes a person's reaction time between one
 // action and the next, so a derived player only says what to do next (Decide) and the base paces it.
 //
 // All times are real (unscaled) seconds of the host's clock, so slow motion does not slow the player's
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/input/InputDriver.h"
+#include "engine/input/OnScreenControls.h"
 
 namespace engine {
 
@@ -43,10 +45,18 @@ class AutoplayDriver : public InputDriver {
   /// Looks at the game and starts at most one action. Not called while busy.
   virtual void Decide(Engine& engine) = 0;
 
-  /// Holds virtual button `button` for `seconds`; busy until it is released and the reaction time has passed.
-  void Hold(std::string_view button, double seconds);
-  /// Sets virtual axis `axis` to `value` for `seconds` (a thumb on a stick); does not make the player busy.
-  void Push(std::string_view axis, float value, double seconds);
+  /// Holds the on-screen button of virtual button `button` for `seconds`; busy until it is lifted and the
+  /// reaction time has passed. False (and not busy) when no such button can be touched now.
+  bool Hold(std::string_view button, double seconds);
+  /// Puts a finger on the on-screen button of `button` until Lift; false when none can be touched now.
+  bool Press(std::string_view button);
+  /// Lifts the finger from the button of `button` (a finger can always be lifted); false when none was on it.
+  bool Lift(std::string_view button);
+  /// A finger is on the button of `button` and the button still feels it (it was not hidden meanwhile).
+  bool Pressed(std::string_view button) const { return fingers_.IsDown(button); }
+  /// Slides a thumb over the pad of virtual axis `axis`: it reads `value` for `seconds`; does not make
+  /// the player busy. False when no pad of it can be touched now (0, a lifted thumb, always lands).
+  bool Push(std::string_view axis, float value, double seconds);
   /// Clicks the control at `path` through Ui::ClickByPath; true (and busy for the reaction time) when it landed.
   bool Click(std::string_view path);
   /// Clicks the control on `node` as Ui::ClickByPath would; false when a person could not click it now.
@@ -59,6 +69,7 @@ class AutoplayDriver : public InputDriver {
  private:
   void Busy(double seconds);
 
+  Fingers fingers_;
   double reactionSeconds_;
   double now_ = 0;
   double busyUntil_ = 0;

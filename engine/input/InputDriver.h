@@ -5,8 +5,9 @@ namespace engine {
 class Engine;
 
 /// Called at the start of every frame, before that frame's input is fixed, so whatever it presses is
-/// seen by the same frame. A driver may only do what a person can: press and release virtual buttons,
-/// move axes, click buttons by their node path and press keys (TouchInput, Ui::ClickByPath, Keys).
+/// seen by the same frame. A driver may only do what a person can: touch the on-screen controls that
+/// press virtual buttons and move axes while they are on screen (OnScreenControls), click buttons by
+/// their node path (Ui::ClickByPath) and press keys (Keys).
 class InputDriver {
  public:
   virtual ~InputDriver() = default;

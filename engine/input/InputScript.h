@@ -4,14 +4,16 @@
 //
 // One command per line, each starting with its time: seconds of real (unscaled) time since the host
 // started, never earlier than the line before. Commands due in the same frame run in file order.
-// Names with spaces go in double quotes; `#` starts a comment; blank lines are skipped.
+// Names with spaces go in double quotes; `#` starts a comment; blank lines are skipped. Virtual
+// buttons and axes are reached only through their on-screen controls (OnScreenControls.h): one that is
+// hidden or inactive at the time is not touched, and the line is logged as ignored.
 //
-//   0.5  press Zoom                   virtual button down (it stays down)
+//   0.5  press Zoom                   a finger on the on-screen button of Zoom (it stays down)
 //   1    hold Fire 1.2                down now, up 1.2 s later
 //   1    tap Jump                     down for one frame
-//   2    axis "Mouse X" 0.5           virtual axis value (it stays)
-//   2    axis "Mouse Y" 0.5 for 0.5   virtual axis value for 0.5 s, then 0
-//   3    release Zoom                 virtual button up
+//   2    axis "Mouse X" 0.5           a thumb on the pad of the axis: its value (it stays)
+//   2    axis "Mouse Y" 0.5 for 0.5   the axis' value for 0.5 s, then 0
+//   3    release Zoom                 the finger lifts from the button
 //   4    click Canvas/Panel/Next      click the control at that node path, as a person would
 //   4    touch Canvas/Build for 3     a finger down on the control at that path, lifted 3 s later
 //   4    touch Canvas/Build           a finger down (it stays down) ...

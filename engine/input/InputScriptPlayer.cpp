@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/input/InputDriver.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct InputScriptPlayer::Driver : InputDriver {
   size_t next = 0;
   AdOutcomeHandler adHandler;
   std::vector<Lift> lifts;  // timed touches still down, in the order they went down
+  Fingers fingers;          // on the on-screen buttons of the virtual buttons the script presses
 
   void Drive(Engine& engine) override {
     // Same slack as the timed holds: a command at 0.5 s runs in the frame that starts at 0.5 s.
@@ -34,6 +36,7 @@ struct InputScriptPlayer::Driver : InputDriver {
         ++i;
       }
     }
+    fingers.Update(now);
     InputSystem& in = engine.System<InputSystem>();
     while (next < script.commands.size() && script.commands[next].time <= due) {
       const InputCommand c = script.commands[next++];  // a copy: a click may replace the script
@@ -41,20 +44,24 @@ struct InputScriptPlayer::Driver : InputDriver {
     }
   }
 
+  void Ignored(const InputCommand& c, const char* why) const {
+    Log::Warning(script.fileName, ":", c.line, ": ", c.name, " ignored: ", why);
+  }
+  void Touched(const InputCommand& c, bool landed) const {
+    if (!landed) Ignored(c, "no control for it can be touched now");
+  }
+
   void Run(const InputCommand& c, InputSystem& in, double now) {
     using K = InputCommand::Kind;
     switch (c.kind) {
-      case K::Press: in.PressButton(c.name); break;
-      case K::Release: in.ReleaseButton(c.name); break;
-      case K::Hold: in.HoldButton(c.name, c.seconds); break;
-      case K::Tap: in.HoldButton(c.name, 0); break;
-      case K::Axis:
-        if (c.seconds > 0) {
-          in.SetAxisFor(c.name, c.value, c.seconds);
-        } else {
-          in.SetAxis(c.name, c.value);
-        }
+      // Virtual buttons and axes are reached through their on-screen controls, as a finger reaches them.
+      case K::Press: Touched(c, fingers.Press(c.name, now)); break;
+      case K::Release:
+        if (!fingers.Lift(c.name)) Ignored(c, "no finger is on its control");
         break;
+      case K::Hold: Touched(c, fingers.Press(c.name, now, c.seconds)); break;
+      case K::Tap: Touched(c, fingers.Press(c.name, now, 0)); break;
+      case K::Axis: Touched(c, fingers.Slide(c.name, c.value, c.seconds > 0 ? c.seconds : -1)); break;
       case K::Click: Ui::ClickByPath(c.name); break;
       case K::Touch:
         if (Ui::PointerDownByPath(c.name) == ClickResult::Clicked && c.seconds > 0) {

@@ -4,8 +4,17 @@
 
 namespace engine {
 
-void TouchButton::SetDownState() { TouchInput::SetButtonDown(controlName); }
-void TouchButton::SetUpState() { TouchInput::SetButtonUp(controlName); }
+void TouchButton::SetDownState() {
+  down_ = true;
+  TouchInput::SetButtonDown(controlName);
+}
+void TouchButton::SetUpState() {
+  down_ = false;
+  TouchInput::SetButtonUp(controlName);
+}
+void TouchButton::OnDisable() {
+  if (down_) SetUpState();
+}
 void TouchButton::SetAxisPositiveState() { TouchInput::SetAxisPositive(controlName); }
 void TouchButton::SetAxisNeutralState() { TouchInput::SetAxisZero(controlName); }
 void TouchButton::SetAxisNegativeState() { TouchInput::SetAxisNegative(controlName); }

@@ -9,11 +9,14 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchInput.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "levels/HudMenuManager.h"
+#include "player/CameraZoomInOut.h"
 #include "player/ZRCrossHairController.h"
 #include "support/EngineFixture.h"
 
@@ -31,6 +34,21 @@ class ZoomWatch : public Component {
   }
 };
 
+// An enemy that steps aside after every shot, as the game's enemies run for cover or the next one is
+// handed over: the crosshair never stays on it.
+class Dodger : public Component {
+  ENGINE_COMPONENT(Dodger)
+ public:
+  void OnFrame() override {
+    if (!TouchInput::GetButtonUp("Zoom")) return;
+    step_ = -step_;
+    transform().localPosition += Vec3{step_, 0, 0};
+  }
+
+ private:
+  float step_ = 1;
+};
+
 // A level scene cut down to what the player looks at: the HUD, the crosshair, a few buttons.
 class AutoplayerInALevel : public testing_support::EngineTest {
  protected:
@@ -40,23 +58,28 @@ class AutoplayerInALevel : public testing_support::EngineTest {
     Make("HUD")->AddComponent<HudMenuManager>();
     crosshair_ = Make("Crosshair")->AddComponent<ZRCrossHairController>();
     zoom_ = Make("Watch")->AddComponent<ZoomWatch>();
+    // The touch controls of the wave levels: the zoom button and the look pad.
+    controls_ = Make("InputControls");
+    OnScreenControls::AddButton(*Make("ZoomButton", controls_), "Zoom");
+    OnScreenControls::AddPad(*Make("LookPad", controls_), {"Mouse X", "Mouse Y"});
     player_ = std::make_shared<Autoplayer>(1);
     host().System<InputSystem>().AddDriver(player_);
   }
   void TearDown() override { MConstants::ResetToInitialValues(); }
 
-  // A button that hides itself when tapped (as a panel closes), noting the tap.
-  Node* Button(const std::string& name, Node* parent = nullptr) {
+  // A button that notes each tap and hides itself when tapped (as a panel closes) unless it `stays`.
+  Node* Button(const std::string& name, Node* parent = nullptr, bool stays = false) {
     Node* n = Make(name, parent);
-    n->AddComponent<engine::Button>()->onClick.AddListener([this, n] {
+    n->AddComponent<engine::Button>()->onClick.AddListener([this, n, stays] {
       taps_.push_back(n->name);
-      n->SetActive(false);
+      if (!stays) n->SetActive(false);
     });
     return n;
   }
 
   ZRCrossHairController* crosshair_ = nullptr;
   ZoomWatch* zoom_ = nullptr;
+  Node* controls_ = nullptr;
   std::shared_ptr<Autoplayer> player_;
   std::vector<std::string> taps_;
 };
@@ -67,6 +90,11 @@ TEST_F(AutoplayerInALevel, HoldsZoomPastTheSniperSecondOnlyWhileAnEnemyIsInSight
   EXPECT_TRUE(zoom_->downAt.empty()) << "no enemy, no shot";
 
   crosshair_->enemy = Make("EnemyChest");
+  controls_->SetActive(false);  // still walking to the cover: the controls are hidden
+  Seconds(2);
+  EXPECT_TRUE(zoom_->downAt.empty()) << "no zoom button on screen, no shot";
+  EXPECT_EQ(player_->counters().shots, 0);
+  controls_->SetActive(true);
   Seconds(4);
   ASSERT_GE(zoom_->downAt.size(), 2u);
   ASSERT_GE(zoom_->upAt.size(), 2u);
@@ -145,42 +173,119 @@ TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainOnceTheScopeClosedWhenItHidesItsCr
       << "the second zoom steers onto the new enemy";
 }
 
-TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelButNeverOneThatWouldSpendAVideo) {
-  crosshair_->enemy = Make("EnemyChest");
-  Node* buttons = Make("GamePlayControls");
-  Node* paid = Button("AirStrikeBtn", buttons);
-  Make("VideoBadge", paid);  // out of charges: a tap would offer a rewarded video
-  for (const char* name : {"ArrowsBtn", "RpgBtn", "MachineGunBtn"}) {
-    Node* b = Button(name, buttons);
-    Make("VideoBadge", b)->SetActive(false);
-  }
-  Seconds(30);
-  EXPECT_EQ(player_->counters().powerUps, 1);
-  ASSERT_EQ(taps_.size(), 1u);
-  EXPECT_NE(taps_[0], "AirStrikeBtn");
-  EXPECT_GE(player_->counters().shots, Autoplayer::kShotsBeforePowerUp);
+TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWaitsForItToZoomOut) {
+  Node* cam = Make("PlayerCamera");
+  cam->transform.localPosition = {0, 1, -10};
+  crosshair_->mainCamera = cam->AddComponent<Camera>();
+  auto* zoom = cam->AddComponent<CameraZoomInOut>();
+  zoom->camera = crosshair_->mainCamera;
+  auto* sign = Make("TargetDetected")->AddComponent<Image>();
+  sign->SetEnabled(false);
+  zoom->targetDetectedImage = sign;
+  UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
+  crosshair_->crosshair = image;
+  crosshair_->isSniper = true;
+  Node* enemy = Make("EnemyChest");
+  enemy->transform.localPosition = {2, 1, 0};
+  Seconds(1);
+  crosshair_->SetEnemy(enemy, true);
+  image->anchoredPosition += Vec2{150, 0};  // the aim is off the enemy's chest
+  // The last shot's zoom is still up and the new target hid the crosshair.
+  zoom->SetCameraZoomInOut(true, false);
+  image->node().SetActive(false);
+
+  // The scope's sign says the (hidden) aim sits on an enemy: a quick tap fires again.
+  sign->SetEnabled(true);
+  ASSERT_TRUE(RunUntil([&] { return !zoom_->upAt.empty(); }, 1));
+  ASSERT_EQ(zoom_->downAt.size(), 1u);
+  EXPECT_LE(zoom_->upAt[0] - zoom_->downAt[0], Autoplayer::kTapSeconds + 0.02) << "a tap, not a new hold";
+  EXPECT_EQ(player_->counters().shots, 1);
+
+  // No sign: a press now would keep the crosshair hidden, so a person waits for the zoom to end.
+  sign->SetEnabled(false);
+  Seconds(2);
+  EXPECT_EQ(zoom_->downAt.size(), 1u);
+  zoom->SetCameraZoomInOut(false, false);
+  ASSERT_TRUE(RunUntil([&] { return zoom_->downAt.size() == 2; }, 1)) << "then zooms in afresh to steer";
 }
 
-TEST_F(AutoplayerInALevel, PaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {
+TEST_F(AutoplayerInALevel, TriesOnePowerUpGunALevelButNeverOneThatWouldSpendAVideo) {
+  const struct {
+    const char* label;
+    bool sniper;  // a sniper crosshair off the enemy, which the player steers by hand
+  } cases[] = {{"following crosshair", false}, {"sniper crosshair", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Engine host;  // a level of its own per case
+    MConstants::ResetToInitialValues();
+    MConstants::CurrentLevelNumber = 4;
+    host.ActiveScene().CreateNode("HUD")->AddComponent<HudMenuManager>();
+    auto* crosshair = host.ActiveScene().CreateNode("Crosshair")->AddComponent<ZRCrossHairController>();
+    Node* controls = host.ActiveScene().CreateNode("InputControls");
+    OnScreenControls::AddButton(*host.ActiveScene().CreateNode("ZoomButton", controls), "Zoom");
+    OnScreenControls::AddPad(*host.ActiveScene().CreateNode("LookPad", controls), {"Mouse X", "Mouse Y"});
+    auto player = std::make_shared<Autoplayer>(1);
+    host.System<InputSystem>().AddDriver(player);
+    Node* enemy = host.ActiveScene().CreateNode("EnemyChest");
+    enemy->transform.localPosition = {0, 1, 0};
+    while (host.clock().unscaledTime < 1) host.Step();  // the crosshair starts hidden on its first frame
+    if (c.sniper) {
+      Node* cam = host.ActiveScene().CreateNode("PlayerCamera");
+      cam->transform.localPosition = {0, 1, -10};
+      crosshair->mainCamera = cam->AddComponent<Camera>();
+      crosshair->crosshair = &UiRect::Of(*host.ActiveScene().CreateNode("SniperCrosshair"));
+      crosshair->isSniper = true;
+      crosshair->SetEnemy(enemy, true);
+      crosshair->crosshair->anchoredPosition += Vec2{200, 0};
+      crosshair->crosshair->node().SetActive(true);
+      enemy->AddComponent<Dodger>();
+    } else {
+      crosshair->enemy = enemy;
+    }
+    Node* buttons = host.ActiveScene().CreateNode("GamePlayControls");
+    std::vector<std::string> taps;
+    for (const char* name : {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"}) {
+      Node* b = host.ActiveScene().CreateNode(name, buttons);
+      b->AddComponent<engine::Button>()->onClick.AddListener([&taps, b] { taps.push_back(b->name); });
+      // Out of machine-gun charges: a tap would offer a rewarded video.
+      host.ActiveScene().CreateNode("VideoBadge", b)->SetActive(std::string(name) == "MachineGunBtn");
+    }
+    while (host.clock().unscaledTime < 40) host.Step();
+    EXPECT_EQ(player->counters().powerUps, 1);
+    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(taps[0], "RpgBtn") << "the only power-up gun with a charge; the strikes leave no controls yet";
+    for (const std::string& t : taps) EXPECT_TRUE(t == "RpgBtn" || t == "GunBtn") << t;
+    EXPECT_GE(player->counters().shots, Autoplayer::kShotsBeforePowerUp);
+    MConstants::ResetToInitialValues();
+  }
+}
+
+TEST_F(AutoplayerInALevel, GivesUpAnItemOfferPaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {
+  // The win reward panel offers an item for a video; the level-end menu opens once it is closed.
+  Node* offer = Make("ClaimOffer");
+  Button("ClaimVideoButton", offer, true);
   Node* menu = Make("GameOverMenu");
+  menu->SetActive(false);
+  Button("LoseItButton", offer)->GetComponent<engine::Button>()->onClick.AddListener([menu] { menu->SetActive(true); });
   Button("NextButton", menu);
-  Button("NoThanksButton", menu);
+  Button("NoThanksButton", menu, true);  // the gauge keeps its buttons on screen while it pays
   Frames(2);
   MConstants::isGameOver = true;
-  Seconds(1);
-  ASSERT_EQ(taps_.size(), 1u);
-  EXPECT_EQ(taps_[0], "NoThanksButton") << "leaving first would forfeit the win's gold";
-  Seconds(2);
-  EXPECT_EQ(taps_.size(), 1u) << "the gauge pays and leaves by itself; a person waits for it";
-  Seconds(4);
+  Seconds(1.5);
   ASSERT_EQ(taps_.size(), 2u);
-  EXPECT_EQ(taps_[1], "NextButton");
+  EXPECT_EQ(taps_[0], "LoseItButton") << "a person never pays for an item with a video";
+  EXPECT_EQ(taps_[1], "NoThanksButton") << "leaving first would forfeit the win's gold";
+  Seconds(8);
+  EXPECT_EQ(taps_.size(), 2u) << "the gauge pays and leaves by itself; a person taps once and waits for it";
+  Seconds(3);
+  ASSERT_EQ(taps_.size(), 3u) << "the screen never moved on: a person leaves by hand";
+  EXPECT_EQ(taps_[2], "NextButton");
 
   Button("ContinueButton", menu);
   Seconds(6);
-  ASSERT_EQ(taps_.size(), 3u);
-  EXPECT_EQ(taps_[2], "ContinueButton");
-  EXPECT_EQ(player_->counters().endTaps, 3);
+  ASSERT_EQ(taps_.size(), 4u);
+  EXPECT_EQ(taps_[3], "ContinueButton");
+  EXPECT_EQ(player_->counters().endTaps, 4);
 }
 
 class AutoplayerInTheMenu : public testing_support::EngineTest {};

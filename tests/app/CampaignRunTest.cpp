@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,13 @@ TEST_F(CampaignRun, ThreeLevelsAreWonInTurnPayingGoldSavingProgressAndLoggingEac
   const auto at = [&](const std::string& event) { return std::find(lines.begin(), lines.end(), EventLine(event)); };
   EXPECT_LT(at("level_complete1"), at("level_start2"));
   EXPECT_LT(at("level_complete2"), at("level_start3"));
+
+  // The game's log tells each event once: a line that comes back in every level comes at most once a
+  // level (a tap that repeats itself, or a log line per button, would show many times over).
+  std::map<std::string, int> seen;
+  for (const LogCapture::Line& line : quiet_.Lines()) seen[line.text] += 1;
+  for (const auto& [text, count] : seen) EXPECT_LE(count, 3) << text;
+  EXPECT_EQ(seen["Current Level2"], 1) << "the menu drew its level list once after level 1";
 
   // A second run picks up from the saved record: the fourth level, with the gold the first run ended on.
   const PlaySummary second = Play(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/Storage.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "levels/Level.h"
@@ -116,6 +118,45 @@ TEST(CampaignPlan, ALevelsPlanDependsOnItsNumberAlone) {
   }
 }
 
+TEST(CampaignPlan, PlainEnemiesTakeCoverAndWalkBeatsInsideTheirWaveAndTheLastWaveOfAPlainLevelPatrols) {
+  for (int level = 1; level <= 60; ++level) {
+    const CampaignLevelPlan plan = PlanCampaignLevel(level);
+    for (size_t w = 0; w < plan.waves.size(); ++w) {
+      const auto& wave = plan.waves[w];
+      SCOPED_TRACE("level " + std::to_string(level) + " wave " + std::to_string(w + 1));
+      const bool last = w + 1 == plan.waves.size();
+      EXPECT_EQ(wave.patrols, last && !plan.bossLevel && level >= 2);
+      // The zoomed view from the cover holds the wave's width and a little more on either side:
+      // cover runs and beats stay inside it.
+      float left = 1e9f, right = -1e9f;
+      for (const auto& e : wave.enemies) {
+        left = std::min(left, e.offset.x - 2.0f);
+        right = std::max(right, e.offset.x + 2.0f);
+      }
+      for (const auto& e : wave.enemies) {
+        if (e.boss) {
+          EXPECT_TRUE(e.cover.empty() && e.beat.empty()) << "the boss has its wave's cover and escape points";
+          continue;
+        }
+        const Vec3 spot = InScene(level, wave.cover + e.offset);
+        ASSERT_EQ(e.cover.size(), 2u);
+        EXPECT_LT(e.cover[0].Magnitude(), e.cover[1].Magnitude()) << "the nearer cover first";
+        for (Vec3 c : e.cover) {
+          EXPECT_GT(c.Magnitude(), 1.05f) << "an AI skips a cover point within 1 m of it";
+          EXPECT_GT(InScene(level, wave.cover + e.offset + c).Magnitude(), spot.Magnitude()) << "away from the middle";
+          EXPECT_GE(e.offset.x + c.x, left - 1e-4f);
+          EXPECT_LE(e.offset.x + c.x, right + 1e-4f);
+        }
+        ASSERT_EQ(e.beat.size(), 2u);
+        EXPECT_EQ(e.beat[0], Vec3::Zero()) << "the beat starts where it stands";
+        EXPECT_GT(e.beat[1].Magnitude(), 1.0f);
+        EXPECT_GE(e.offset.x + e.beat[1].x, left - 1e-4f);
+        EXPECT_LE(e.offset.x + e.beat[1].x, right + 1e-4f);
+      }
+    }
+  }
+}
+
 class CampaignLevels : public testing_support::ContentTest {
  protected:
   void Load(const std::string& name) { host().LoadSceneNow(name); }
@@ -199,6 +240,69 @@ TEST_F(CampaignLevels, TheGroundOfEachPlannedEnvironmentBakesWithItsLinksAndLets
   }
   EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
   EXPECT_TRUE(content::PlanEnvironment(0).obstacles.empty()) << "Desert01 lays its own ground";
+}
+
+TEST_F(CampaignLevels, CoversAndBeatsAreWalkableAndOneEnemyOfEachPatrollingWaveWalksOverALink) {
+  for (const char* name : {"Desert01", "BeachSide", "City", "OilExtraction"}) {
+    SCOPED_TRACE(name);
+    Load(name);
+    Frames(1);
+    std::vector<OffMeshLink*> links;
+    scene().FindAll(links, true);
+    ASSERT_FALSE(links.empty());
+    // True when the path runs from one end of a link straight to its other end.
+    const auto overALink = [&](const NavPath& path) {
+      for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
+        for (const OffMeshLink* link : links) {
+          for (bool forward : {true, false}) {
+            if (!forward && !link->bidirectional) continue;
+            const Vec3 from = forward ? link->StartPosition() : link->EndPosition();
+            const Vec3 to = forward ? link->EndPosition() : link->StartPosition();
+            if (Vec3::Distance(path.corners[i], from) < 0.3f && Vec3::Distance(path.corners[i + 1], to) < 0.3f) return true;
+          }
+        }
+      }
+      return false;
+    };
+    int patrolling = 0;
+    for (size_t i = 0; i < LevelsManager::instance->Levels.size(); ++i) {
+      Level* level = LevelsManager::instance->Levels[i].Get();
+      if (!level) continue;
+      for (ZRWave* wave : level->node().GetComponentsInChildren<ZRWave>(true)) {
+        SCOPED_TRACE(wave->node().Path());
+        const bool patrols = !wave->isAlertOnWaveStart;
+        if (patrols) {
+          ++patrolling;
+          EXPECT_TRUE(wave->isAttackByWait);
+          EXPECT_FLOAT_EQ(wave->attackWaitTime, content::kPatrolAlertSeconds);
+        }
+        int overLinks = 0;
+        for (CreateEnemy* spawn : wave->node().GetComponentsInChildren<CreateEnemy>(true)) {
+          if (spawn->enemyType == EnemyType::Boss) continue;
+          SCOPED_TRACE(spawn->node().name);
+          const Vec3 spot = spawn->transform().position();
+          ASSERT_TRUE(spawn->coverWayPoints && spawn->patrolWayPoints);
+          std::vector<Vec3> route{spot};
+          for (const auto& p : spawn->coverWayPoints->waypoints) route.push_back(p->transform.position());
+          for (const auto& p : spawn->patrolWayPoints->waypoints) route.push_back(p->transform.position());
+          for (Vec3 to : route) {
+            NavPath path;
+            ASSERT_TRUE(Navigation::CalculatePath(spot, to, path));
+            EXPECT_EQ(path.status, NavPathStatus::Complete);
+            ASSERT_FALSE(path.corners.empty());
+            EXPECT_LT(Vec3::Distance(path.corners.back(), to), 0.3f) << "the point stands on the mesh";
+          }
+          const auto& beat = spawn->patrolWayPoints->waypoints;
+          ASSERT_GE(beat.size(), 2u);
+          NavPath leg;
+          ASSERT_TRUE(Navigation::CalculatePath(beat[0]->transform.position(), beat[1]->transform.position(), leg));
+          if (overALink(leg)) ++overLinks;
+        }
+        EXPECT_EQ(overLinks, patrols ? 1 : 0);
+      }
+    }
+    EXPECT_GT(patrolling, 5);
+  }
 }
 
 TEST_F(CampaignLevels, FromEveryCoverEachEnemyOfItsWaveIsInTheOpen) {

@@ -9,7 +9,6 @@
 
 #include "content/CampaignScenes.h"
 #include "content/Content.h"
-#include "content/WaveLevels.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "core/PlayerDataSerializeable.h"
@@ -114,8 +113,20 @@ TEST_F(LevelEndScenario, TheLastKillByKillCamEndsInTheMenuWithGoldPaidOnceProgre
   EXPECT_TRUE(MConstants::isGameOver);
   EXPECT_TRUE(MConstants::isPlayerWin);
 
+  // First the win reward panel counts the win toward the first item reward and closes by itself;
+  // then the level-end menu opens.
+  Node* rewardPanel = Ui::FindByPath("HUD/RewardMenu");
+  ASSERT_NE(rewardPanel, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return rewardPanel->activeSelf(); }, 30));
+  const auto menuOpen = [] { return GameOverMenuManager::instance && GameOverMenuManager::instance->isActiveAndEnabled(); };
+  EXPECT_FALSE(menuOpen()) << "the item reward comes first";
+  EXPECT_EQ(KeyValueStore::Instance().GetInt("GOREWARDWEAPON2"), 1);
+  const double shown = host().clock().time;
+  ASSERT_TRUE(RunUntil([&] { return !rewardPanel->activeSelf(); }, 5));
+  EXPECT_NEAR(host().clock().time - shown, 2.0, 0.1) << "the fill and a second to look at it";
+
   // The level-end menu and its gauge; "no thanks", tapped twice, pays once and leaves for the menu.
-  ASSERT_TRUE(RunUntil([] { return GameOverMenuManager::instance && GameOverMenuManager::instance->isActiveAndEnabled(); }, 30));
+  ASSERT_TRUE(RunUntil(menuOpen, 30));
   auto* gauge = FindFirstOfType<RewardGageSystem>();
   ASSERT_NE(gauge, nullptr);
   const int earned = gauge->earnedCoins;

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
+#include "StandInWaves.h"
 #include "content/CampaignScenes.h"
-#include "content/WaveLevels.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/input/TouchInput.h"
@@ -75,7 +75,7 @@ inline void BuildStandInScenario(engine::Scene& scene) {
   engine::Node* ground = scene.CreateNode("ScenarioGround");
   ground->transform.localPosition = {0, -0.5f, 0};
   ground->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
-  content::BuildDesert01Waves(scene);
+  BuildStandInWaves(scene);
 }
 
 /// The stand-in scenario's level 1 loaded, with stand-in targets at every spawn point of its waves
@@ -99,7 +99,7 @@ class StandInWaveTest : public ContentTest {
       waves_.push_back(wave);
       enemies_[wave] = LoadStandInEnemies(*wave, withHitZone_);
     }
-    ASSERT_EQ(waves_.size(), size_t(content::kWavesPerLevel));
+    ASSERT_EQ(waves_.size(), size_t(kStandInWaves));
     side_ = ZrPlayerUIController::instance.Get();
     ASSERT_NE(side_, nullptr);
     walker_ = side_->followWayPoints.Get();

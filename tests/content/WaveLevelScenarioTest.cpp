@@ -6,7 +6,6 @@
 #include "content/Content.h"
 #include "content/CampaignScenes.h"
 #include "content/PlayerRigTemplate.h"
-#include "content/WaveLevels.h"
 #include "core/MConstants.h"
 #include "enemies/CreateEnemy.h"
 #include "engine/Engine.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +9,12 @@
 #include "engine/Engine.h"
 #include "engine/input/AutoplayDriver.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerTrigger.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiGroup.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -71,6 +76,7 @@ class AutoplayDrivers : public EngineTest {
 
 TEST_F(AutoplayDrivers, TakeOneActionAtATimeWithAReactionPauseInRealTime) {
   auto* probe = Make("Probe")->AddComponent<ZoomProbe>();
+  OnScreenControls::AddButton(*Make("ZoomButton"), "Zoom");
   auto player = Add(0.3);
   Time::SetTimeScale(0.05f);  // slow motion does not slow the hands
   Seconds(2.45);
@@ -111,6 +117,54 @@ TEST_F(AutoplayDrivers, ClickOnlyWhatAPersonCouldTap) {
   EXPECT_EQ(AutoplayDriver::FindClickable("Play"), &live->node());
   EXPECT_EQ(AutoplayDriver::FindClickable("Nothing"), nullptr);
   EXPECT_FALSE(AutoplayDriver::CanClick(nullptr));
+}
+
+TEST_F(AutoplayDrivers, PressOnlyAnOnScreenButtonAPersonCouldTouchAndLoseItWhenItIsHidden) {
+  auto* probe = Make("Probe")->AddComponent<ZoomProbe>();
+  auto player = Add(0.2);
+  // The zoom button under a canvas, with a group above it; each case spoils one thing.
+  Node* canvas = Make("Canvas");
+  auto* canvasComponent = canvas->AddComponent<UiCanvas>();
+  Node* panel = Make("Controls", canvas);
+  auto* group = panel->AddComponent<UiGroup>();
+  Node* buttonNode = Make("ZoomButton", panel);
+  PointerTrigger* button = OnScreenControls::AddButton(*buttonNode, "Zoom");
+  Node* other = Make("FireButton", panel);
+  OnScreenControls::AddButton(*other, "Fire");  // another button's control drives only its own name
+  const struct {
+    const char* label;
+    std::function<void(bool)> spoil;  // true: spoil, false: mend
+  } cases[] = {
+      {"the panel is hidden", [&](bool on) { panel->SetActive(!on); }},
+      {"the button is switched off", [&](bool on) { buttonNode->SetActive(!on); }},
+      {"the control is disabled", [&](bool on) { button->SetEnabled(!on); }},
+      {"the control is greyed out", [&](bool on) { button->interactable = !on; }},
+      {"a group above it is not interactable", [&](bool on) { group->interactable = !on; }},
+      {"its canvas is off", [&](bool on) { canvasComponent->SetEnabled(!on); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.spoil(true);
+    Seconds(1);
+    EXPECT_TRUE(probe->pressedAt.empty());
+    EXPECT_FALSE(TouchInput::GetButton("Zoom"));
+    EXPECT_EQ(player->actions(), 0u) << "nothing a person could touch, so nothing is done";
+    c.spoil(false);
+  }
+
+  Frames(1);
+  ASSERT_EQ(probe->pressedAt.size(), 1u) << "the live button is pressed";
+  EXPECT_FALSE(TouchInput::GetButton("Fire"));
+  Seconds(0.2);
+  EXPECT_TRUE(TouchInput::GetButton("Zoom"));
+  // The walk to the next cover hides the controls under the finger: the button lets go at once.
+  panel->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(TouchInput::GetButton("Zoom"));
+  ASSERT_EQ(probe->releasedAt.size(), 1u);
+  Seconds(1);
+  EXPECT_EQ(probe->pressedAt.size(), 1u) << "the hidden button is not pressed again";
+  EXPECT_EQ(log_.CountLevel(LogLevel::Warning), 0);
 }
 
 TEST_F(AutoplayDrivers, WaitKeepsThePlayerBusyAndIsCountedAsAnAction) {

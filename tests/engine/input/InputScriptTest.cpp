@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/Keys.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerTrigger.h"
@@ -30,6 +31,13 @@ class ScriptPlayback : public EngineTest {
  protected:
   InputScriptPlayer& player() { return host().System<InputScriptPlayer>(); }
   void Play(const std::string& text) { player().Play(MustParse(text)); }
+  // The touch controls on screen: a button for each of `buttons` and the look pad.
+  Node* Controls(std::initializer_list<const char*> buttons) {
+    Node* panel = Make("Controls");
+    for (const char* b : buttons) OnScreenControls::AddButton(*Make(std::string(b) + "Button", panel), b);
+    OnScreenControls::AddPad(*Make("LookPad", panel), {"Mouse X", "Mouse Y"});
+    return panel;
+  }
 };
 
 // Receives the click bindings of the script's buttons.
@@ -164,6 +172,7 @@ TEST(InputScriptPlayer, AnAxisHeldForHalfASecondReadsItsValueForThatLongAndZeroA
     SCOPED_TRACE(c.label);
     Engine host;  // a fresh host per case: script times count from its start
     Time::SetTimeScale(c.timeScale);
+    OnScreenControls::AddPad(*host.ActiveScene().CreateNode("LookPad"), {"Mouse X"});
     host.System<InputScriptPlayer>().Play(MustParse("1 axis \"Mouse X\" 0.5 for 0.5\n"));
     std::vector<double> timesWithValue;
     while (host.clock().unscaledTime < 2.0) {
@@ -187,6 +196,7 @@ TEST_F(ScriptPlayback, CommandsRunInTheFrameTheirTimeIsReached) {
   auto* menu = panel->AddComponent<Menu>();
   auto* next = Make("Next", panel)->AddComponent<Button>();
   next->AddBinding(panel, "OnNext", 2);
+  Controls({"Zoom", "Fire"});
   std::vector<std::string> ads;
   InputScriptPlayer::SetAdOutcomeHandler([&](const std::string& outcome) { ads.push_back(outcome); });
   Play("0.5 press Zoom\n"
@@ -229,6 +239,7 @@ TEST_F(ScriptPlayback, CommandsRunInTheFrameTheirTimeIsReached) {
 }
 
 TEST_F(ScriptPlayback, AClickThatCannotLandAndAnAdWithNobodyToTakeItAreLoggedAndTheRunGoesOn) {
+  Controls({"Zoom"});
   Play("0 click Canvas/Missing\n"
        "0 ad earned\n"
        "0.1 press Zoom\n");
@@ -255,4 +266,44 @@ TEST_F(ScriptPlayback, ATouchHoldsAFingerOnAControlUntilItsTimeOrItsLift) {
   EXPECT_EQ(island->calls.size(), 4u);
   EXPECT_EQ(island->calls[3], "up 3.500000");
   EXPECT_TRUE(log_.Contains("Lift on Canvas/Build ignored: the control is not pressed"));
+}
+
+TEST_F(ScriptPlayback, ButtonsAndAxesArePressedOnlyThroughControlsOnScreen) {
+  Node* controls = Controls({"Zoom", "Fire"});
+  controls->SetActive(false);  // the walk to cover hides them
+  Play("0.5 press Zoom\n"
+       "0.5 hold Fire 0.5\n"
+       "0.5 tap Fire\n"
+       "0.5 axis \"Mouse X\" 0.5 for 1\n"
+       "0.6 release Zoom\n"
+       "1   press Zoom\n"
+       "1   axis \"Mouse X\" 0.5 for 1\n"
+       "1.5 press Jump\n");
+  bool anything = false;
+  while (host().clock().unscaledTime < 0.9) {
+    Frames(1);
+    anything = anything || TouchInput::GetButton("Zoom") || TouchInput::GetButton("Fire") ||
+               TouchInput::GetAxisRaw("Mouse X") != 0;
+  }
+  EXPECT_FALSE(anything) << "nothing on screen to touch";
+  for (const char* line : {"play.txt:1: Zoom ignored: no control for it can be touched now",
+                           "play.txt:2: Fire ignored: no control for it can be touched now",
+                           "play.txt:3: Fire ignored: no control for it can be touched now",
+                           "play.txt:4: Mouse X ignored: no control for it can be touched now",
+                           "play.txt:5: Zoom ignored: no finger is on its control"}) {
+    EXPECT_TRUE(log_.Contains(line)) << line;
+  }
+
+  controls->SetActive(true);  // in cover: the controls are back
+  Seconds(0.2);
+  EXPECT_TRUE(TouchInput::GetButton("Zoom"));
+  EXPECT_EQ(TouchInput::GetAxisRaw("Mouse X"), 0.5f);
+  Seconds(0.5);
+  EXPECT_TRUE(log_.Contains("play.txt:8: Jump ignored: no control for it can be touched now"))
+      << "a button the screen has no control for";
+  // A finger on the zoom button when the controls go: the button lets go.
+  controls->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(TouchInput::GetButton("Zoom"));
+  EXPECT_TRUE(TouchInput::GetButtonUp("Zoom"));
 }
