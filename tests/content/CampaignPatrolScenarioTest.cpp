@@ -131,7 +131,7 @@ TEST_F(CampaignPatrol, TheLastWaveWalksItsBeatsOneOverTheLinksAndOpensFireOnlyAW
           }
           NavAgent& agent = *climber->agent();
           if (climber->jumping() && agent.isOnOffMeshLink()) {
-            const Node* link = agent.currentLink().owner;
+            const Node* link = agent.currentLink().owner.Get();
             if (link && (crossed.empty() || crossed.back() != link->name)) {
               crossed.push_back(link->name);
               EXPECT_NE(link->GetComponent<OffMeshLink>(), nullptr);
