@@ -109,7 +109,10 @@ class AnimalTest : public LevelTest {
   }
 
   /// The animator bool that `animal` plays now (its last SetAnimation).
-  bool Plays(const AnimalController& a, int parameter) const { return a.AnimID == parameter && animator->GetBool(parameter); }
+  static bool Plays(const AnimalController& a, int parameter) {
+    const engine::Animator* own = a.myAnim.Get();
+    return own && a.AnimID == parameter && own->GetBool(parameter);
+  }
 
   /// Steps until the animal has started its path (the start-up and its delayed start).
   bool Started(AnimalController* a) {
@@ -119,7 +122,7 @@ class AnimalTest : public LevelTest {
   static bool Near(engine::Vec3 a, engine::Vec3 b, float metres = 0.05f) { return engine::Vec3::Distance(a, b) <= metres; }
 
   HudMenuManager* hud = nullptr;
-  engine::Animator* animator = nullptr;
+  engine::Animator* animator = nullptr;  ///< the last animal's
   engine::Node* healthBg = nullptr;
 };
 
