@@ -26,10 +26,6 @@ constexpr float kLookAhead = 0.01f;          // fraction of the path ahead that 
 constexpr int kIdlePauseDraw = 500;          // a draw of 0..999 above this starts an idle pause
 constexpr int kWaterLayer = 4;
 
-void SetShown(const engine::Ref<engine::Node>& node, bool show) {
-  if (engine::Node* n = node.Get()) n->SetActive(show);
-}
-
 Level* LevelOfNumber(const std::vector<engine::Ref<Level>>& list) {
   const int index = MConstants::CurrentLevelNumber - 1;
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
@@ -424,6 +420,10 @@ void AnimalController::ShowMarker(bool show) {
 }
 
 void AnimalController::ShowSaveAttack(bool show) { SetShown(saveAttack, show); }
+
+void AnimalController::SetShown(const engine::Ref<engine::Node>& object, bool show) {
+  if (engine::Node* n = object.Get()) n->SetActive(show);
+}
 
 // ---- Per step: thermal organs; water splash ----
 

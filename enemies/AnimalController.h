@@ -204,6 +204,9 @@ class AnimalController : public engine::Component {
   /// A death that fails the level (wrong organ).
   engine::Routine DieButLevelFail();
 
+  /// Shows or hides an optional object (nothing when it is absent).
+  static void SetShown(const engine::Ref<engine::Node>& object, bool show);
+
   /// The rigid body added at death (absent while alive).
   engine::RigidBody* deathBody() const { return deathBody_.Get(); }
 

@@ -24,12 +24,8 @@ constexpr float kFlyingStrike = 0.75f;         // ... and strikes for this long
 constexpr float kStrikeSeconds = 0.6f;         // from the strike to the loss
 constexpr float kEscapeSpeed = 0.8f;           // animator speed and path time scale while escaping
 
-void SetShown(const engine::Ref<engine::Node>& node, bool show) {
-  if (engine::Node* n = node.Get()) n->SetActive(show);
-}
-
 void ShowHudObject(engine::Ref<engine::Node> HudMenuManager::*object, bool show) {
-  if (HudMenuManager* hud = HudMenuManager::instance.Get()) SetShown(hud->*object, show);
+  if (HudMenuManager* hud = HudMenuManager::instance.Get()) AnimalController::SetShown(hud->*object, show);
 }
 
 }  // namespace

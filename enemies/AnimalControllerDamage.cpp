@@ -25,10 +25,6 @@ constexpr float kFishDrag = 10;                // ... and slowly
 constexpr float kExpertRespawnMin = 0.1f;      // expert respawn waits this long at least ...
 constexpr float kExpertRespawnMax = 0.2f;      // ... and at most
 
-void SetShown(const engine::Ref<engine::Node>& node, bool show) {
-  if (engine::Node* n = node.Get()) n->SetActive(show);
-}
-
 bool Underwater() { return engine::Scenes::ActiveName() == MConstants::Env_UnderWater; }
 
 }  // namespace
