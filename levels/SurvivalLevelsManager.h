@@ -5,6 +5,7 @@
 
 #include "core/MConstants.h"
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Object.h"
 #include "levels/SurvivalLevel.h"
 
@@ -19,6 +20,9 @@ class SurvivalLevelsManager : public engine::Component {
 
   std::vector<engine::Ref<SurvivalLevel>> survivalLevels;  ///< the stages, in ring order
   int currentSurvivalLevel = 0;                            ///< index of the active stage
+  engine::Ref<engine::Node> weaponCamera;  ///< first-person weapon camera, switched off by a killing animal
+  engine::Ref<engine::Node> cfUi;          ///< touch controls, hidden by a killing animal
+  engine::Ref<engine::Node> fpBody;        ///< first-person body, hidden by a killing animal
 
   void OnCreate() override { instance = this; }
   /// Moves the ring on to the next stage (after the last comes the first).
