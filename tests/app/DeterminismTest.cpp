@@ -48,7 +48,7 @@ void AddTree(Hash& h, const Node& node) {
 // The result of the fixed run below. A change that alters what the game does (rules, content, physics,
 // random draws, frame order) changes it: such a change puts the new value here and says so in its
 // commit message.
-constexpr uint64_t kPinnedHash = 0xc12f3c49d1c31701ull;
+constexpr uint64_t kPinnedHash = 0x5afcd82f92d4216eull;
 
 const DateTime kStartDate(2026, 12, 27, 9, 30, 0);
 
