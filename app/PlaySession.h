@@ -1,6 +1,7 @@
 #pragma once
-// One run of `ombrelux play`: steps the host and watches the game go through the start-up, campaign
-// levels, their ends and the menu scene, keeping per level its number, scene, result, time and gold.
+// One run of `ombrelux play`: steps the host and watches the game go through the start-up, the levels
+// of one mode (the campaign unless told otherwise), their ends and the menu scene, keeping per level
+// its number, scene, result, time and gold.
 // The run ends after the wanted number of levels once the next level has loaded, when simulated time
 // reaches its cap, when the game quits, or, as a safety net, when a level or the menu makes no
 // progress for too long.
