@@ -11,6 +11,9 @@
 namespace {
 
 constexpr std::string_view kCampaignScenes[] = {"Desert01", "BeachSide", "City", "OilExtraction"};
+constexpr std::string_view kHuntingScenes[] = {"HuntingEnv_Green", "DeadLand", "DeadLandNight",
+                                               "Island",           "IslandNight", "UnderWater"};
+constexpr std::string_view kMenuScene = "UIScene";
 
 std::string Seconds(double s) {
   char text[32];
@@ -30,6 +33,13 @@ bool PlaySession::IsCampaignScene(const std::string& scene) {
     if (scene == s) return true;
   }
   return false;
+}
+
+bool PlaySession::IsGameplayScene(const std::string& scene) {
+  for (std::string_view s : kHuntingScenes) {
+    if (scene == s) return true;
+  }
+  return IsCampaignScene(scene);
 }
 
 bool PlaySession::Step() {
@@ -76,10 +86,13 @@ void PlaySession::Watch() {
   summary_.seconds = now;
   ReadRecord();
   const std::string scene = host_.ActiveScene().name();
-  const bool campaign = IsCampaignScene(scene) && MConstants::CurrentGameMode == MConstants::GAME_MODES::MODE1;
-
-  if (inLevel_ && (!campaign || scene != current_.scene)) LeaveLevel();
-  if (campaign && !inLevel_) {
+  const bool campaignRun = options_.mode == MConstants::GAME_MODES::MODE1;
+  const bool playing = (campaignRun ? IsCampaignScene(scene) : IsGameplayScene(scene)) &&
+                       MConstants::CurrentGameMode == options_.mode;
+  if (inLevel_ && (!playing || scene != current_.scene)) LeaveLevel();
+  if (enterMode && !inLevel_ && scene != lastScene_ && (lastScene_.empty() || scene == kMenuScene)) enterMode();
+  lastScene_ = scene;
+  if (playing && !inLevel_) {
     if (static_cast<int>(summary_.levels.size()) >= options_.levels) {
       Stop(PlayStop::Done);
       return;
@@ -104,8 +117,8 @@ void PlaySession::Watch() {
                                 Seconds(options_.levelSafetySeconds));
     }
   } else if (now - outsideSince_ > options_.menuSafetySeconds) {
-    Stop(PlayStop::Stuck, "no campaign level started within " + Seconds(options_.menuSafetySeconds) + " (scene " +
-                              scene + ")");
+    Stop(PlayStop::Stuck, std::string("no ") + (campaignRun ? "campaign " : "") + "level started within " +
+                              Seconds(options_.menuSafetySeconds) + " (scene " + scene + ")");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// One run of `ombrelux play`: steps the host and watches the game go through the start-up, campaign
-// levels, their ends and the menu scene, keeping per level its number, scene, result, time and gold.
+// One run of `ombrelux play`: steps the host and watches the game go through the start-up, the levels
+// of one mode (the campaign unless told otherwise), their ends and the menu scene, keeping per level
+// its number, scene, result, time and gold.
 // The run ends after the wanted number of levels once the next level has loaded, when simulated time
 // reaches its cap, when the game quits, or, as a safety net, when a level or the menu makes no
 // progress for too long.
@@ -9,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "core/MConstants.h"
+
 namespace engine {
 class Engine;
 }
 
-/// One campaign level as the run saw it.
+/// One level as the run saw it.
 struct PlayedLevel {
-  int32_t level = 0;        ///< campaign level number
+  int32_t level = 0;        ///< level number within its mode
   std::string scene;        ///< environment scene it was played in
   bool ended = false;       ///< the level reached its end (a win or a loss)
   bool won = false;         ///< the end was a win
@@ -52,6 +55,9 @@ class PlaySession {
     double maxSeconds = 0;              ///< cap on simulated real seconds; 0: none
     double levelSafetySeconds = 900;    ///< a level not left after this long stops the run
     double menuSafetySeconds = 120;     ///< time outside any level (start-up, menu) that stops the run
+    /// The mode whose levels the run plays and counts; the campaign's start-up and menu lead into its
+    /// next level by themselves, any other mode is entered by `enterMode`.
+    MConstants::GAME_MODES mode = MConstants::GAME_MODES::MODE1;
   };
 
   PlaySession(engine::Engine& host, Options options);
@@ -66,6 +72,9 @@ class PlaySession {
   const PlaySummary& summary() const { return summary_; }
   /// Called with each level as it is left.
   std::function<void(const PlayedLevel&)> onLevel;
+  /// Takes the run into the next level of a mode other than the campaign: called after the first
+  /// frame and on each arrival in the menu scene.
+  std::function<void()> enterMode;
 
   /// The short text printed after a run: levels with results, gold before and after, the save file.
   static std::string Describe(const PlaySummary& summary);
@@ -73,6 +82,8 @@ class PlaySession {
   static std::string Describe(const PlayedLevel& level);
   /// True for the environment scenes the campaign levels are played in.
   static bool IsCampaignScene(const std::string& scene);
+  /// True for every scene levels are played in: the campaign scenes and the hunting scenes.
+  static bool IsGameplayScene(const std::string& scene);
 
  private:
   void Watch();

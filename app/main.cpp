@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/PlayMode.h"
 #include "app/PlaySession.h"
 #include "content/Content.h"
 #include "engine/DateTime.h"
@@ -33,12 +34,14 @@ constexpr const char* kUsage =
     "usage: ombrelux play [options]\n"
     "       ombrelux --help | --version\n"
     "\n"
-    "Plays the campaign headless from the saved record (or a fresh one): the start-up, the current\n"
-    "level, its end, the menu and into the next level, then prints a summary. The built-in autoplayer\n"
-    "plays unless an input script is given.\n"
+    "Plays the campaign (or the mode of --mode) headless from the saved record (or a fresh one): the\n"
+    "start-up, the current level, its end, the menu and into the next level, then prints a summary. The\n"
+    "built-in autoplayer plays unless an input script is given.\n"
     "\n"
     "options:\n"
-    "  --levels N         campaign levels to play (default 1)\n"
+    "  --mode M           campaign, savanna, desert, flying, underwater, expert or dino (default\n"
+    "                     campaign): the mode whose levels are played, entered as the menus do\n"
+    "  --levels N         levels to play (default 1)\n"
     "  --data-dir DIR     folder for the save file and preferences (default $XDG_DATA_HOME/ombrelux)\n"
     "  --device FILE      device profile: 'key = value' lines (memory_mb, graphics_memory_mb, os, model,\n"
     "                     battery, reachability none|carrier|lan, app_version, dotted kit keys)\n"
@@ -54,6 +57,7 @@ constexpr const char* kUsage =
     "  --input FILE       feed touch input from an input script instead of the autoplayer\n";
 
 struct PlayOptions {
+  MConstants::GAME_MODES mode = MConstants::GAME_MODES::MODE1;
   std::string dataDir;
   int levels = 1;
   double seconds = 0;
@@ -135,6 +139,11 @@ PlayOptions ParsePlay(int argc, char** argv) {
       if (auto error = engine::Device::LoadProfile(value())) Fail(*error);
     } else if (a == "--seconds") {
       o.seconds = ParseNumber(a, value(), 0, 1e7);
+    } else if (a == "--mode") {
+      const char* name = value();
+      const std::optional<MConstants::GAME_MODES> mode = ParsePlayMode(name);
+      if (!mode) Fail("--mode is one of " + PlayModeNames() + ", got '" + name + "'");
+      o.mode = *mode;
     } else if (a == "--levels") {
       o.levels = static_cast<int>(ParseWhole(a, value(), 1, 1000));
     } else if (a == "--seed") {
@@ -178,7 +187,9 @@ int Play(const PlayOptions& o) {
   PlaySession::Options options;
   options.levels = o.levels;
   options.maxSeconds = o.seconds;
+  options.mode = o.mode;
   PlaySession session(host, options);
+  if (o.mode != MConstants::GAME_MODES::MODE1) session.enterMode = [mode = o.mode] { EnterMode(mode); };
   session.onLevel = [](const PlayedLevel& level) {
     std::printf("[play] %s\n", PlaySession::Describe(level).c_str());
     std::fflush(stdout);

@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
 #include "content/EnemySpawning.h"
+#include "content/HuntingScenes.h"
 #include "content/LevelEndContent.h"
 #include "content/PlayerRigTemplate.h"
 #include "content/WaveLevels.h"
@@ -184,6 +185,7 @@ void BuildPlayer(Scene& scene) {
 
 void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
   content::BuildCampaignSceneBase(scene, env);
+  content::BuildDinoLevels(scene, env);      // the dinosaur levels sent to this scene
   if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);  // its ground is laid by hand
   content::BuildCampaignLevels(scene, env);  // every level's planned waves (and the planned ground)
   content::BuildWavePlayerSide(scene);       // power-ups, health and level line, wired to the rig
@@ -200,6 +202,10 @@ void BuildCampaignSceneBase(Scene& scene, LEVEL_ENV env) {
   BuildPool(scene);
   BuildPlayer(scene);
 }
+
+HudMenuManager* BuildGameplayHud(Scene& scene) { return BuildHud(scene); }
+
+void BuildEffectPool(Scene& scene) { BuildPool(scene); }
 
 }  // namespace content
 

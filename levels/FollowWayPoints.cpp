@@ -28,11 +28,6 @@ void ShowControls(bool show) {
   if (ZrPlayerUIController* side = ZrPlayerUIController::instance.Get()) side->ShowHideControls(show);
 }
 
-Level* PlayedLevel() {
-  LevelsManager* levels = LevelsManager::instance.Get();
-  return levels ? levels->PlayedLevel() : nullptr;
-}
-
 }  // namespace
 
 void FollowWayPoints::RegisterMethods(engine::MethodTable& m) {
@@ -86,7 +81,7 @@ void FollowWayPoints::StartMoving(std::vector<engine::Ref<engine::Node>> points,
   if (CameraController* camera = cameraController.Get(); camera && wave) camera->runAngle = wave->runAngle;
   if (ThirdPersonMover* mover = thirdPersonMover.Get()) mover->SetCrouchState(false, kNoCover);
   SetCamTargetHeight(camUpPosition);
-  if (Level* level = PlayedLevel(); level && level->isEndlessMission) StopWalking();
+  if (Level* level = LevelsManager::Played(); level && level->isEndlessMission) StopWalking();
 }
 
 void FollowWayPoints::OnStartWalk() { waitToMove = false; }
@@ -182,7 +177,7 @@ void FollowWayPoints::StopWalking() {
     mover->SetCrouchState(true, static_cast<int>(cover->currentCoverType));
   }
   SetCamTargetHeight(camCrouchPosition);
-  Level* level = PlayedLevel();
+  Level* level = LevelsManager::Played();
   if (level && level->isEndlessMission) {
     engine::Node* rig = node().parent();
     engine::Node* parent = level->EndlessParent.Get();

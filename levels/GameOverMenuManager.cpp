@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "levels/HudMenuManager.h"
 #include "levels/LevelsManager.h"
+#include "levels/Timer.h"
 #include "levels/ZrPlayerUIController.h"
 #include "menus/RewardGageSystem.h"
 #include "menus/ZrGoRewardHandler.h"
@@ -246,10 +247,14 @@ void GameOverMenuManager::OnReviveSuccess(bool isSuccess) {
     hud->GameComplete();
     return;
   }
+  // The wave levels' player side revives the player; the hunting scenes have none.
   if (ZrPlayerUIController* player = ZrPlayerUIController::instance.Get()) {
     player->OnplayerRevive();
     player->ShowHideMainCamera(true);
   }
+  // A timed level lost on time would end again at the next clock step: it gets its full time back,
+  // as the HUD's own revive gives it.
+  if (Timer* timer = Timer::Instance.Get()) timer->resetTime();
   if (EventAnalyticsScript* analytics = Analytics()) analytics->AddAnalyticsEvent(EventCatalogue::RdRevive);
   MConstants::isGameOver = false;
 }

@@ -134,10 +134,12 @@ void HudMenuManager::OnFrame() {
   if (!startThermalTime) return;
   engine::Image* bar = thermalSlideImage.Get();
   if (!bar) return;
-  // A fixed amount per frame: the energy lasts a number of frames, not of seconds. The fill is worked
-  // out from the frames drained rather than lowered step by step, which would gather rounding and
-  // last a frame longer than the ratio gives.
-  thermalFrames_ += 1;
+  // The ratio is the energy of one frame at kThermalFramesPerSecond of game time. Draining by game time
+  // rather than by frames drawn keeps the energy while the pause menu slows the game almost to a stop,
+  // slows it with the slow-motion cameras, and makes it last as long on a slow device as on a fast
+  // one. The fill is worked out from the time drained rather than lowered step by step, which would
+  // gather rounding and last a frame longer than the ratio gives.
+  thermalFrames_ += static_cast<double>(engine::Time::deltaTime()) * kThermalFramesPerSecond;
   const double fill = static_cast<double>(thermalStartFill_) - thermalFrames_ * static_cast<double>(thermalDecreaseRatio);
   bar->SetFillAmount(static_cast<float>(fill));
   if (bar->fillAmount() <= kThermalEmptyFill) ActivateThermalView();

@@ -40,6 +40,8 @@ class HudMenuManager : public engine::Component {
   static constexpr float kDefaultSensitivity = 4.0f;
   /// The energy bar's fill at or below which thermal view switches itself off.
   static constexpr float kThermalEmptyFill = 0.1f;
+  /// Frames of game time a second that `thermalDecreaseRatio` is given for.
+  static constexpr double kThermalFramesPerSecond = 60;
 
   /// The scene's HUD; set when it is created, absent once its scene is gone.
   static inline engine::Ref<HudMenuManager> instance;
@@ -78,7 +80,7 @@ class HudMenuManager : public engine::Component {
   engine::Ref<engine::Node> noVideoPopup;        ///< shown when a rewarded video is not ready
   engine::Ref<engine::Image> thermalViewButton;  ///< thermal view button
   engine::Ref<engine::Image> thermalSlideImage;  ///< thermal energy bar; its fill (0..1) is the energy
-  float thermalDecreaseRatio = 0.002f;           ///< energy lost per frame while thermal view is on
+  float thermalDecreaseRatio = 0.002f;           ///< energy lost per 1/60 s of game time while thermal view is on
   std::vector<engine::Ref<engine::Node>> meshesToDisable;  ///< hidden while the objective camera runs
   bool zoomedIn = false;                         ///< the first-person scope view is open
   std::vector<engine::Ref<engine::Node>> UI;     ///< HUD groups; element 1 is the scope overlay
@@ -183,7 +185,7 @@ class HudMenuManager : public engine::Component {
 
   bool startThermalTime = false;
   float thermalStartFill_ = 1;  // the bar's fill when the drain started
-  int thermalFrames_ = 0;       // frames drained since then
+  double thermalFrames_ = 0;    // frames' worth of game time drained since then
   engine::Ref<engine::AudioSource> _audioSource;
   bool skipTutorial = false;
   bool once = false;

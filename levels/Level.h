@@ -65,4 +65,8 @@ class Level : public engine::Component {
   void InstantiateAnimals();
   /// Starts the objective camera through the level manager.
   void ObjectiveCamDelay();
+
+  /// True when a fleeing animal with `runPoints` run points has reached the level's limit. A limit of
+  /// 0 or less is no limit: a level that sets none never fails on run points.
+  bool RunPointsLimitReached(int32_t runPoints) const { return runPointsLimit > 0 && runPoints >= runPointsLimit; }
 };

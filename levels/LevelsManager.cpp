@@ -69,9 +69,13 @@ int LevelsManager::PickLevelNumber(const std::vector<engine::Ref<Level>>& list, 
   return picked;
 }
 
-bool LevelsManager::PlayedLevelFlag(bool Level::*flag) {
+Level* LevelsManager::Played() {
   LevelsManager* manager = instance.Get();
-  Level* level = manager ? manager->PlayedLevel() : nullptr;
+  return manager ? manager->PlayedLevel() : nullptr;
+}
+
+bool LevelsManager::PlayedLevelFlag(bool Level::*flag) {
+  Level* level = Played();
   return level ? level->*flag : false;
 }
 

@@ -65,6 +65,10 @@ class LevelsManager : public engine::Component {
   static int PickLevelNumber(const std::vector<engine::Ref<Level>>& list, int levelNumber);
   /// The level being played in any mode (the flying level too); nullptr when there is none.
   Level* PlayedLevel() const { return playedLevel_.Get(); }
+  /// The level being played in the scene, in any mode: `currentLevel` stays empty in MODE4_FLYING, so
+  /// readers of level data (animals, timer, briefing) take it from here. nullptr without a level
+  /// manager or a level.
+  static Level* Played();
   /// A flag of the level being played; false when there is no level (or no manager).
   static bool PlayedLevelFlag(bool Level::*flag);
 

@@ -13,6 +13,8 @@ class InputControl : public engine::Component {
   bool iszoomstart = false;  ///< "Fire" is being held for the scope
   bool zoomHold = false;     ///< the scope is requested
   bool cancelShot = false;   ///< the pending release will not shoot
+  bool toggleCameraDown = false;  ///< set when the briefing hands over to play
+  bool toggleCameraHold = false;  ///< set when the briefing hands over to play
 
   void OnFirstFrame() override { instance = this; }
 };

@@ -47,6 +47,8 @@ TEST(Command, BadFlagsGetOneLineAndExitCodeTwo) {
       {"play --levels 0", "--levels needs a whole number from 1"},
       {"play --levels two", "--levels"},
       {"play --bogus", "unknown option"},
+      {"play --mode", "--mode needs a value"},
+      {"play --mode survival", "--mode is one of campaign, savanna, desert, flying, underwater, expert, dino, got 'survival'"},
       {"fly", "unknown command"},
       {"play --input /nonexistent/script.txt", "cannot read input script"},
       {"play --date", "--date needs a value"},
@@ -70,6 +72,25 @@ TEST(Command, HelpVersionAndAShortRun) {
   EXPECT_NE(v.output.find("ombrelux"), std::string::npos);
   testing_support::TempFolder folder;
   EXPECT_EQ(Ombrelux("play --seconds 2 --seed 7 --data-dir " + folder.Path()).exitCode, 0);
+}
+
+TEST(Command, AModeIsEnteredAsTheMenusEnterItAndItsLevelIsPlayed) {
+  struct Case {
+    const char* mode;
+    const char* scene;
+  } cases[] = {
+      {"savanna", "Island"},      {"desert", "DeadLand"},          {"flying", "HuntingEnv_Green"},
+      {"underwater", "UnderWater"}, {"expert", "HuntingEnv_Green"}, {"dino", "Desert01"},
+  };
+  for (const auto& c : cases) {
+    testing_support::TempFolder folder;
+    RunResult r = Ombrelux(std::string("play --mode ") + c.mode + " --seconds 4 --data-dir " + folder.Path());
+    EXPECT_EQ(r.exitCode, 0) << c.mode << " -> " << r.output;
+    EXPECT_NE(r.output.find(std::string("Loading ") + c.scene + " for " + c.mode + " level 1"), std::string::npos)
+        << c.mode << " -> " << r.output;
+    EXPECT_NE(r.output.find(std::string("level 1 (") + c.scene + "): not finished"), std::string::npos)
+        << c.mode << " -> " << r.output;
+  }
 }
 
 TEST(Command, BadDeviceFilesAndDataFoldersGetOneLineAndExitCodeTwo) {

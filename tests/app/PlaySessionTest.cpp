@@ -121,6 +121,31 @@ TEST_F(PlaySessions, StopALevelThatNeverEndsAtTheSafetyCapAndOneCutShortAtTheTim
   EXPECT_NEAR(host().clock().unscaledTime, capped.maxSeconds, 1e-6);
 }
 
+TEST_F(PlaySessions, AModeRunIsEnteredAtTheStartAndFromTheMenuAndCountsOnlyThatModesLevels) {
+  SceneRegistry::Register("Island", [](Scene& s) { s.CreateNode("Level")->AddComponent<FakeLevel>(); });
+  PlaySession::Options options;
+  options.levels = 2;
+  options.mode = MConstants::GAME_MODES::MODE3_Savanna;
+  PlaySession session(host(), options);
+  int entered = 0;
+  session.enterMode = [&] {
+    ++entered;
+    MConstants::CurrentGameMode = MConstants::GAME_MODES::MODE3_Savanna;
+    MConstants::CurrentLevelNumber = 5;
+    Scenes::Load("Island");
+  };
+  const PlaySummary& s = session.Run();
+  EXPECT_EQ(s.stop, PlayStop::Done);
+  ASSERT_EQ(s.levels.size(), 2u);
+  for (const PlayedLevel& l : s.levels) {
+    EXPECT_EQ(l.scene, "Island");
+    EXPECT_EQ(l.level, 5);
+    EXPECT_TRUE(l.won);
+  }
+  EXPECT_EQ(entered, 3) << "the start, then each arrival in the menu (before the menu's own campaign play)";
+  EXPECT_EQ(host().ActiveScene().name(), "Island");
+}
+
 TEST_F(PlaySessions, StopWhenNoLevelStartsAndOnAnInterrupt) {
   SceneRegistry::Register("Splash", [](Scene& s) { s.CreateNode("Nothing"); });
   host().LoadScene("Splash");

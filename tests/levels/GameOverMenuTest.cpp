@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "levels/GameOverMenuManager.h"
+#include "levels/Timer.h"
 #include "levels/ZrPlayerUIController.h"
 #include "LevelFixture.h"
 #include "menus/RewardGageSystem.h"
@@ -357,6 +358,37 @@ TEST_F(LevelEnd, ARevivePlaysOnOnlyWhenTheVideoSucceeds) {
   EXPECT_DOUBLE_EQ(host().clock().timeScale, 1);
   EXPECT_FLOAT_EQ(player->currentHealth, player->maxHealth);
   EXPECT_TRUE(player->playerCamera->enabled());
+}
+
+TEST_F(LevelEnd, ARevivedHuntingLevelThatRanOutOfTimeGetsItsFullTimeAgain) {
+  // A hunting scene: a timed level and the level clock, and no wave player side.
+  MConstants::CurrentGameMode = Mode::MODE3_Savanna;
+  MConstants::CurrentLevelNumber = 1;
+  MakeManager(1, 0, 0, [](LevelsManager& m) {
+    m.Levels[0]->isTimedMission = true;
+    m.Levels[0]->levelTime = 20;
+  });
+  auto* clock = Make("Clock")->AddComponent<Timer>();
+  hud->gameOverMenu = &menu->node();
+  hud->RegisteredEnemyToKill = 2;
+  AdsWithVideo();
+  ASSERT_TRUE(MConstants::isGameStarted);
+  MConstants::StartTimer = true;  // the briefing has closed
+  Seconds(20.1);
+  ASSERT_TRUE(MConstants::isTimeOver);
+  Seconds(1.1);
+  ASSERT_TRUE(menu->node().activeSelf());
+
+  menu->OnRevive();
+  WatchVideo();
+  EXPECT_FALSE(menu->node().activeSelf());
+  EXPECT_FALSE(MConstants::isGameOver);
+  EXPECT_FALSE(MConstants::isTimeOver);
+  Seconds(10);
+  EXPECT_FALSE(MConstants::isGameOver) << "the clock counts the full time again";
+  EXPECT_LT(clock->time, 10.5f);
+  Seconds(10.5);
+  EXPECT_TRUE(MConstants::isGameOver) << "and the level can run out of time once more";
 }
 
 TEST_F(LevelEnd, WithoutAVideoReviveAndSkipShowTheNoVideoPopup) {

@@ -239,6 +239,30 @@ TEST_F(Hud, InSurvivalTheKillTargetStartsTheNextStageAndABetterBestIsSaved) {
   EXPECT_EQ(PlayerDataController::Instance->playerData.BestKill, 2) << "saved";
 }
 
+TEST_F(Hud, ThermalEnergyDrainsWithGameTimeSoAPausedGameKeepsItAndFrameRatesDrainAlike) {
+  for (double frameStep : {1.0 / 60, 1.0 / 30}) {
+    SCOPED_TRACE(frameStep);
+    engine_.reset();
+    engine::EngineSettings settings;
+    settings.frameStep = frameStep;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    MConstants::ResetToInitialValues();
+    holderTemplate_ = nullptr;
+    HudMenuManager* hud = MakeHud([&](HudMenuManager& h) {
+      h.thermalSlideImage = Make("Energy", &h.node())->AddComponent<engine::Image>();
+      h.thermalDecreaseRatio = 0.002f;
+    });
+    ASSERT_TRUE(RunUntil([] { return MConstants::isGameStarted; }, 1.5));  // play has started: time scale 1
+    hud->ActivateThermalView();
+    Seconds(1);
+    EXPECT_NEAR(hud->thermalSlideImage->fillAmount(), 0.88f, 1e-3f) << "0.002 per 1/60 s of play";
+    host().clock().timeScale = 0.001;  // the pause panel
+    Seconds(10);
+    EXPECT_NEAR(hud->thermalSlideImage->fillAmount(), 0.88f, 2e-3f) << "the pause keeps the energy";
+    EXPECT_TRUE(MConstants::ThermalVision);
+  }
+}
+
 TEST_F(Hud, ThermalViewDrainsAFixedAmountPerFrameAndSwitchesOffAtATenth) {
   engine::Node* cameraNode = Make("Camera");
   cameraNode->tag = "MainCamera";

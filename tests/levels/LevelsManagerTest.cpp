@@ -339,3 +339,33 @@ TEST_F(LevelSetUp, CreationRunsHudThenLevelManagerThenPlayerPlacerWhateverTheSce
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelSetUp, TheLevelBeingPlayedIsReadableInEveryModeAndAbsentWithoutAManager) {
+  EXPECT_EQ(LevelsManager::Played(), nullptr) << "no manager in the scene";
+  EXPECT_FALSE(LevelsManager::PlayedLevelFlag(&Level::isTimedMission));
+  MConstants::CurrentGameMode = Mode::MODE4_FLYING;
+  MConstants::CurrentLevelNumber = 2;
+  LevelsManager* manager = MakeManager(3, 3, 3, [](LevelsManager& m) { m.flyingLevels[1]->isTimedMission = true; });
+  EXPECT_FALSE(manager->currentLevel) << "the flying mode has no current level";
+  ASSERT_NE(LevelsManager::Played(), nullptr);
+  EXPECT_EQ(LevelsManager::Played()->name(), "Flying_2");
+  EXPECT_TRUE(LevelsManager::PlayedLevelFlag(&Level::isTimedMission));
+}
+
+TEST_F(LevelSetUp, ARunPointLimitOfZeroOrLessIsNoLimit) {
+  struct Case {
+    int limit;
+    int runPoints;
+    bool reached;
+  };
+  const Case cases[] = {{0, 0, false}, {0, 5, false}, {-1, 0, false}, {3, 2, false}, {3, 3, true}, {3, 4, true}};
+  Level level;
+  for (const Case& c : cases) {
+    level.runPointsLimit = c.limit;
+    EXPECT_EQ(level.RunPointsLimitReached(c.runPoints), c.reached) << c.limit << " " << c.runPoints;
+  }
+}
+
+}  // namespace

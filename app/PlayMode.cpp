@@ -1,0 +1,114 @@
+#include "app/PlayMode.h"
+
+#include <algorithm>
+
+#include "content/HuntingScenes.h"
+#include "core/PlayerDataController.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "levels/ZRLevelDetails.h"
+
+namespace {
+
+using Mode = MConstants::GAME_MODES;
+
+struct NamedMode {
+  std::string_view name;
+  Mode mode;
+};
+constexpr NamedMode kModes[] = {
+    {"campaign", Mode::MODE1},        {"savanna", Mode::MODE3_Savanna},     {"desert", Mode::MODE2_Yelling},
+    {"flying", Mode::MODE4_FLYING},   {"underwater", Mode::MODE5_UNDERWATER}, {"expert", Mode::EXPERT_MODE},
+    {"dino", Mode::DINO_MODE},
+};
+
+// The dinosaur tab's first card.
+constexpr int kFirstDinoLevel = 1;
+
+// The environment selection's scenes by environment id.
+std::string EnvironmentScene(int id) {
+  switch (id) {
+    case 2: return MConstants::Env_2;
+    case 3: return MConstants::Env_3;
+    default: return MConstants::Env_1;
+  }
+}
+
+}  // namespace
+
+std::optional<Mode> ParsePlayMode(std::string_view name) {
+  for (const NamedMode& m : kModes) {
+    if (m.name == name) return m.mode;
+  }
+  return std::nullopt;
+}
+
+std::string_view PlayModeName(Mode mode) {
+  for (const NamedMode& m : kModes) {
+    if (m.mode == mode) return m.name;
+  }
+  return "unknown";
+}
+
+std::string PlayModeNames() {
+  std::string names;
+  for (const NamedMode& m : kModes) names += (names.empty() ? "" : ", ") + std::string(m.name);
+  return names;
+}
+
+int SelectedLevel(Mode mode) {
+  PlayerDataController* holder = PlayerDataController::Instance.Get();
+  if (!holder) return 0;
+  PlayerDataSerializeable& r = holder->playerData;
+  // The level selection pulls a stale record's level back to the mode's count, in memory.
+  auto clamp = [](int32_t& selected, int bound) { return selected = std::min(selected, bound); };
+  switch (mode) {
+    case Mode::MODE1: return clamp(r.currentSelectLevel, MConstants::MAX_LEVELS);
+    case Mode::MODE3_Savanna: return clamp(r.currentSelectLevel_Mode3, MConstants::MAX_LEVELS);
+    case Mode::MODE2_Yelling: return clamp(r.currentSelectLevel_Mode2, MConstants::MAX_LEVELS);
+    case Mode::MODE4_FLYING: return clamp(r.currentSelectLevel_FlyingMode, MConstants::MAX_LEVELS_FlyingMode);
+    case Mode::MODE5_UNDERWATER: return clamp(r.currentSelectLevel_UnderWaterMode, MConstants::MAX_LEVELS_UnderwaterMode);
+    case Mode::EXPERT_MODE: return clamp(r.currentSelectLevel_ExpertMode, MConstants::MAX_LEVELS);
+    default: return kFirstDinoLevel;
+  }
+}
+
+std::string ModeScene(Mode mode, int level) {
+  switch (mode) {
+    case Mode::MODE3_Savanna: return MConstants::Env_3;
+    case Mode::MODE2_Yelling: return MConstants::Env_2;
+    case Mode::MODE5_UNDERWATER: return MConstants::Env_UnderWater;
+    case Mode::SURVIVAL_MODE: return MConstants::Env_Survival;
+    case Mode::DINO_MODE: return std::string(LevelEnvName(content::DinoLevelEnv(level)));
+    case Mode::MODE4_FLYING:
+    case Mode::EXPERT_MODE: {
+      // The environment selection loads the chosen environment while the mode stays.
+      PlayerDataController* holder = PlayerDataController::Instance.Get();
+      if (!holder) return EnvironmentScene(1);
+      const PlayerDataSerializeable& r = holder->playerData;
+      const int id = r.CurrentEnvironment;
+      const bool open = r.envioronmentList && id >= 1 && static_cast<size_t>(id) <= r.envioronmentList->size() &&
+                        !(*r.envioronmentList)[static_cast<size_t>(id - 1)].isLocked;
+      return EnvironmentScene(open ? id : 1);
+    }
+    default: {
+      PlayerDataController* holder = PlayerDataController::Instance.Get();
+      const ZRLevelDetails* details = holder ? holder->LevelDetails(level) : nullptr;
+      return std::string(LevelEnvName(details ? details->levelEnv : LEVEL_ENV::Desert01));
+    }
+  }
+}
+
+std::string EnterMode(Mode mode) {
+  const int level = SelectedLevel(mode);
+  if (level == 0) {
+    engine::Log::Error("play: no player record to start the ", PlayModeName(mode), " mode from");
+    return {};
+  }
+  MConstants::CurrentGameMode = mode;
+  MConstants::CurrentLevelNumber = level;
+  std::string scene = ModeScene(mode, level);
+  engine::Log::Info("Loading ", scene, " for ", PlayModeName(mode), " level ", level);
+  engine::Scenes::Load(scene);
+  return scene;
+}

@@ -1,0 +1,160 @@
+#include "content/HuntingLevels.h"
+
+#include <memory>
+#include <string>
+
+#include "content/SceneParts.h"
+#include "enemies/AIWaypointsContainer.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "levels/InstructionPanel.h"
+#include "levels/Level.h"
+#include "levels/LevelKillTarget.h"
+#include "levels/LevelsManager.h"
+#include "levels/Timer.h"
+
+namespace content {
+namespace {
+
+using engine::Node;
+using engine::Quat;
+using engine::Scene;
+using engine::Vec3;
+
+constexpr float kLevelTurn = 37.0f;    // degrees between neighbouring levels on the ring
+constexpr float kLookAhead = 25.0f;    // metres from the spawn point to the point the player faces
+
+// The level's frame: its spawn pose, x to the right, z ahead.
+struct Frame {
+  Vec3 origin;
+  Quat facing;
+  Vec3 operator()(Vec3 local) const { return origin + facing * local; }
+};
+
+Frame FrameOf(const HuntLevelPlan& plan) {
+  const Quat facing = Quat::Euler(0, static_cast<float>(plan.level) * kLevelTurn + RingOffset(plan.set), 0);
+  return {facing * Vec3(0, 0, -kHuntSpawnRing), facing};
+}
+
+// The level's own start, as its animation: the animals are created and the objective view opens as
+// soon as the level wakes.
+engine::AnimatorControllerRef LevelStart() {
+  static const engine::AnimatorControllerRef controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "HuntLevelStart";
+    engine::AnimatorLayer& base = c->AddLayer("Base");
+    base.AddState("Start", 1.0f, false).Event(0, "InstantiateAnimals").Event(0, "ObjectiveCamDelay");
+    return c;
+  }();
+  return controller;
+}
+
+Node* Root(Scene& scene, Node& parent, std::string name, const Frame& f, const std::vector<Vec3>& points) {
+  Node* root = scene.CreateNode(std::move(name), &parent);
+  auto* container = root->AddComponent<AIWaypointsContainer>();
+  for (size_t i = 0; i < points.size(); ++i) {
+    container->waypoints.emplace_back(Point(*root, "Point_" + std::to_string(i), f(points[i]), f.facing));
+  }
+  return root;
+}
+
+Node* Template(const Species& species) {
+  Node* t = engine::Assets::Template(AnimalTemplateKey(species));
+  if (!t) engine::Log::Error("content: no template for ", species.name);
+  return t;
+}
+
+}  // namespace
+
+float RingOffset(HuntSet set) {
+  switch (set) {
+    case HuntSet::Flying: return 12.0f;
+    case HuntSet::Expert: return 24.0f;
+    case HuntSet::Dino: return 18.0f;
+    default: return 0.0f;
+  }
+}
+
+Level* BuildHuntLevel(Scene& scene, Node& parent, const HuntLevelPlan& plan, std::string name) {
+  Node* node = scene.CreateNode(std::move(name), &parent);
+  auto* level = node->AddComponent<Level>();
+  level->isTimedMission = plan.timed;
+  level->levelTime = plan.levelTime;
+  level->continuosRunningMission = plan.continuousRun;
+  level->animalAttackMission = plan.animalAttack;
+  level->escapeAttackMission = plan.escapeAttack;
+  level->huntAnimalAttackMission = plan.huntAttack;
+  level->waypointDurationTime = plan.waypointDurationTime;
+  level->RegisterEnemyToKill = plan.killTarget;
+  level->environmentNumber = static_cast<Level::UnderWaterEnvironments>(plan.underwaterEnvironment);
+  level->ObjectiveAnimals = plan.objectives;
+  level->missionStatement = plan.missionStatement;
+
+  const Frame f = FrameOf(plan);
+  level->playerSpwanPoint = Point(*node, "PlayerSpawnPoint", f.origin, f.facing);
+  level->playerLookAtPosition = Point(*node, "PlayerLookAt", f(Vec3(0, 0, kLookAhead)), f.facing);
+  for (size_t i = 0; i < plan.animals.size(); ++i) {
+    const PlannedAnimal& a = plan.animals[i];
+    level->animals.emplace_back(Template(*a.species));
+    level->wayPointsForThatLevel.emplace_back(Root(scene, *node, "Path_" + std::to_string(i), f, a.path));
+    if (!a.attack.empty()) {
+      // The run starts where the walk does, so an animal leaves its path without a jump.
+      std::vector<Vec3> run{a.path.front()};
+      run.insert(run.end(), a.attack.begin(), a.attack.end());
+      level->attackWayPointsList.emplace_back(Root(scene, *node, "AttackPath_" + std::to_string(i), f, run));
+    }
+  }
+  level->showDummyAnimals = !plan.decorations.empty();
+  for (size_t i = 0; i < plan.decorations.size(); ++i) {
+    const PlannedAnimal& d = plan.decorations[i];
+    level->dummyAnimals.emplace_back(Template(*d.species));
+    // A decoration faces the player's side of the scene.
+    const Quat towardPlayer = f.facing * Quat::Euler(0, 180, 0);
+    level->dummyAnimalsSpawnPoints.emplace_back(Point(*node, "DecorationSpot_" + std::to_string(i), f(d.path.front()), towardPlayer));
+  }
+  if (plan.set == HuntSet::UnderWater) {
+    // The objective camera of a fish level looks at the shoal from behind the player.
+    level->objectiveCamForFishes = Panel(*node, "FishCamera");
+    level->objectiveCamForFishes->transform.SetPositionAndRotation(f(Vec3(0, 4, -6)), f.facing);
+  }
+  node->AddComponent<LevelKillTarget>();
+  node->AddComponent<engine::Animator>()->runtimeAnimatorController = LevelStart();
+  node->SetActive(false);
+  return level;
+}
+
+void BuildHuntLevels(Scene& scene, LevelsManager& manager, std::vector<engine::Ref<Level>>& list, HuntSet set,
+                     const char* prefix, bool infrared) {
+  const int count = HuntLevelCount(set);
+  list.resize(static_cast<size_t>(count));
+  for (int n = 1; n <= count; ++n) {
+    Level* level = BuildHuntLevel(scene, manager.node(), PlanHuntLevel(set, n), prefix + std::to_string(n));
+    level->isInfraredMission = infrared;
+    list[static_cast<size_t>(n - 1)] = level;
+  }
+}
+
+InstructionPanel* BuildBriefing(Node& parent) {
+  Node* root = Panel(parent, "Briefing", true);
+  auto* briefing = root->AddComponent<InstructionPanel>();
+  briefing->missionInfo = Text(*root, "MissionInfo");
+  briefing->reward = Text(*root, "Reward");
+  Node* begin = Panel(*root, "BeginButton", true);
+  begin->AddComponent<engine::Button>()->AddBinding(root, "MissionPanelOff");
+  briefing->beginBtn = begin;
+  briefing->objectiveCameraThings = Panel(parent, "ObjectiveView");
+  return briefing;
+}
+
+Timer* BuildLevelClock(Node& parent) {
+  Node* root = Child(parent, "Clock");
+  auto* clock = root->AddComponent<Timer>();
+  clock->timerLabel = Text(*root, "Time", "00 : 00");
+  return clock;
+}
+
+}  // namespace content

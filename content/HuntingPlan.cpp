@@ -1,0 +1,214 @@
+#include "content/HuntingPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace content {
+namespace {
+
+using engine::Vec3;
+using O = ::ObjectiveAnimals;
+
+constexpr Species kSpecies[] = {
+    {"Gazelle", "Gazelles", &O::gazelle, 60, {0.5f, 0.9f, 1.2f}, Movement::Land, false},
+    {"DottedGazelle", "Dotted Gazelles", &O::gazelleDotted, 60, {0.5f, 0.9f, 1.2f}, Movement::Land, false},
+    {"Zebra", "Zebras", &O::zebra, 120, {0.7f, 1.4f, 2.2f}, Movement::Land, false},
+    {"Wildebeest", "Wildebeests", &O::wildbeast, 150, {0.8f, 1.4f, 2.3f}, Movement::Land, false},
+    {"Buffalo", "Buffaloes", &O::buffalo, 200, {1.2f, 1.6f, 2.8f}, Movement::Land, false},
+    {"Hippo", "Hippos", &O::hipppo, 300, {1.6f, 1.6f, 4.0f}, Movement::Land, false},
+    {"Rhino", "Rhinos", &O::rhino, 300, {1.4f, 1.7f, 3.6f}, Movement::Land, false},
+    {"Elephant", "Elephants", &O::elephant, 400, {2.5f, 3.2f, 5.0f}, Movement::Land, false},
+    {"Hyena", "Hyenas", &O::hyena, 100, {0.6f, 0.9f, 1.5f}, Movement::Land, true},
+    {"Wolf", "Wolves", &O::wolf, 100, {0.5f, 0.9f, 1.4f}, Movement::Land, true},
+    {"Cheetah", "Cheetahs", &O::cheetah, 100, {0.5f, 0.9f, 1.6f}, Movement::Land, true},
+    {"BlackCheetah", "Black Cheetahs", &O::cheetahBlack, 120, {0.5f, 0.9f, 1.6f}, Movement::Land, true},
+    {"Lion", "Lions", &O::lion, 150, {0.8f, 1.2f, 2.4f}, Movement::Land, true},
+    {"Crocodile", "Crocodiles", &O::crocodile, 200, {0.8f, 0.5f, 4.0f}, Movement::Land, true},
+    {"Duck", "Ducks", &O::duck, 40, {0.4f, 0.4f, 0.5f}, Movement::Flying, false},
+    {"Seagull", "Seagulls", &O::seagull, 40, {0.5f, 0.3f, 0.5f}, Movement::Flying, false},
+    {"Owl", "Owls", &O::owl, 50, {0.5f, 0.5f, 0.5f}, Movement::Flying, false},
+    {"Eagle", "Eagles", &O::eagle, 60, {0.9f, 0.4f, 0.8f}, Movement::Flying, false},
+    {"Tuna", "Tunas", nullptr, 100, {0.5f, 0.6f, 1.6f}, Movement::Swimming, false},
+    {"Grouper", "Groupers", nullptr, 100, {0.7f, 0.7f, 1.4f}, Movement::Swimming, false},
+    {"Shark", "Sharks", nullptr, 250, {0.9f, 1.0f, 3.5f}, Movement::Swimming, true},
+    {"Triceratops", "Triceratopses", &O::Triceratops, 500, {2.5f, 3.0f, 8.0f}, Movement::Land, false},
+    {"Ankylosaurus", "Ankylosauruses", &O::Ankylosaurus, 500, {2.5f, 2.0f, 7.0f}, Movement::Land, false},
+    {"Velociraptor", "Velociraptors", &O::Velociraptor, 150, {0.6f, 1.2f, 2.0f}, Movement::Land, true},
+    {"Spinosaurus", "Spinosauruses", &O::spinosaurus, 600, {2.5f, 5.0f, 12.0f}, Movement::Land, true},
+    {"TRex", "T-Rexes", &O::Trex, 800, {2.5f, 5.0f, 12.0f}, Movement::Land, true},
+};
+
+const Species& Named(std::string_view name) {
+  for (const Species& s : kSpecies) {
+    if (name == s.name) return s;
+  }
+  return kSpecies[0];
+}
+
+// What each set brings in, in the order it comes in: the first species from level 1, one more every
+// second level.
+std::vector<const Species*> Pool(HuntSet set) {
+  std::vector<const char*> names;
+  switch (set) {
+    case HuntSet::Green: names = {"Gazelle", "Zebra", "Wolf", "Wildebeest", "Buffalo", "Lion", "Rhino", "Elephant"}; break;
+    case HuntSet::Savanna:
+      names = {"Gazelle", "Zebra", "Wildebeest", "Cheetah", "Hyena", "Lion", "Hippo", "Crocodile", "Rhino", "Elephant"};
+      break;
+    case HuntSet::Desert: names = {"DottedGazelle", "Hyena", "Wolf", "BlackCheetah", "Buffalo", "Rhino", "Lion"}; break;
+    case HuntSet::Flying: names = {"Duck", "Seagull", "Owl", "Eagle"}; break;
+    case HuntSet::UnderWater: names = {"Tuna", "Grouper", "Shark"}; break;
+    case HuntSet::Expert:
+      names = {"Zebra", "Lion", "DottedGazelle", "Hyena", "Buffalo", "BlackCheetah", "Rhino", "Cheetah", "Elephant"};
+      break;
+    case HuntSet::Dino: names = {"Triceratops", "Velociraptor", "Ankylosaurus", "Spinosaurus", "TRex"}; break;
+  }
+  std::vector<const Species*> pool;
+  for (const char* n : names) pool.push_back(&Named(n));
+  return pool;
+}
+
+bool LandSet(HuntSet set) {
+  return set == HuntSet::Green || set == HuntSet::Savanna || set == HuntSet::Desert || set == HuntSet::Dino;
+}
+
+// A closed loop of `points` way points around `centre`, starting on its far side and going round
+// clockwise seen from above.
+std::vector<Vec3> Loop(Vec3 centre, float radius, int points) {
+  std::vector<Vec3> loop;
+  for (int i = 0; i < points; ++i) {
+    const float a = 2 * engine::PI * static_cast<float>(i) / static_cast<float>(points);
+    loop.push_back(centre + Vec3(radius * std::sin(a), 0, radius * std::cos(a)));
+  }
+  return loop;
+}
+
+std::string Briefing(const HuntLevelPlan& plan) {
+  std::map<const Species*, int> counts;
+  std::vector<const Species*> order;
+  for (const PlannedAnimal& a : plan.animals) {
+    if (counts[a.species]++ == 0) order.push_back(a.species);
+  }
+  std::string line = "Hunt ";
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i > 0) line += i + 1 == order.size() ? " and " : ", ";
+    const int n = counts[order[i]];
+    line += n == 1 ? std::string("a ") + order[i]->name : std::to_string(n) + " " + order[i]->plural;
+  }
+  line += ".";
+  if (plan.killTarget != static_cast<int>(plan.animals.size())) {
+    line += " " + std::to_string(plan.killTarget) + " kills win the level.";
+  }
+  if (plan.continuousRun) line += " They will not stop running.";
+  if (plan.escapeAttack) line += " Hit one and it runs: do not let it escape.";
+  else if (plan.huntAttack) line += " They are coming for you.";
+  else if (plan.animalAttack) line += " Wounded ones fight back.";
+  if (plan.timed) {
+    const int seconds = static_cast<int>(plan.levelTime);
+    line += " You have " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+            std::to_string(seconds % 60) + ".";
+  }
+  return line;
+}
+
+}  // namespace
+
+int HuntLevelCount(HuntSet set) {
+  switch (set) {
+    case HuntSet::Flying:
+    case HuntSet::UnderWater: return 15;
+    case HuntSet::Dino: return 10;
+    default: return 20;
+  }
+}
+
+std::span<const Species> AllSpecies() { return kSpecies; }
+
+std::string AnimalTemplateKey(const Species& species) { return std::string("Animal_") + species.name; }
+
+HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
+  HuntLevelPlan plan;
+  plan.set = set;
+  plan.level = std::clamp(level, 1, HuntLevelCount(set));
+  const int n = plan.level;
+  const bool land = LandSet(set);
+  const bool expert = set == HuntSet::Expert;
+
+  // Mission kinds by number: every third level is timed, every eighth keeps its animals running, from
+  // level 5 one in five provokes its predators and one in six lets wounded animals fight back; expert
+  // levels are all timed and every fourth has animals that flee when hit.
+  plan.timed = expert || (land && n % 3 == 0) || (set == HuntSet::Flying && n % 2 == 0) ||
+               (set == HuntSet::UnderWater && n % 4 == 0);
+  plan.continuousRun = set == HuntSet::UnderWater || (land && n % 8 == 7) || (set == HuntSet::Flying && n % 3 == 0) ||
+                       (expert && n % 5 == 0);
+  plan.huntAttack = land && n >= 5 && n % 5 == 4;
+  plan.escapeAttack = expert && n % 4 == 2;
+  plan.animalAttack = plan.huntAttack || plan.escapeAttack || (land && n % 6 == 5);
+  plan.underwaterEnvironment = (n - 1) % 4;
+
+  const std::vector<const Species*> pool = Pool(set);
+  const int available = std::min(static_cast<int>(pool.size()), 1 + (n - 1) / 2);
+  int count = std::min(1 + n / 4, 4) + (expert ? 1 : 0);
+  if (set == HuntSet::Dino) count = std::min(1 + n / 4, 3);
+  // A provoked or fighting level brings its predators in.
+  std::vector<const Species*> picks;
+  for (int j = 0; j < count; ++j) picks.push_back(pool[static_cast<size_t>(n + 2 * j) % static_cast<size_t>(available)]);
+  if (plan.huntAttack) {
+    for (const Species*& s : picks) {
+      if (!s->predator) {
+        for (int k = available - 1; k >= 0; --k) {
+          if (pool[static_cast<size_t>(k)]->predator) {
+            s = pool[static_cast<size_t>(k)];
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  // Paths stand ahead of the spawn point, side by side across the view, each a loop of way points:
+  // birds high and wide, fish in a shallow band, land animals on the ground.
+  const Movement movement = picks.front()->movement;
+  const float height = movement == Movement::Flying ? 14.0f + static_cast<float>(n % 4) * 3 : movement == Movement::Swimming ? 3.0f : 0.0f;
+  const float radius = movement == Movement::Flying ? 9.0f : set == HuntSet::Dino ? 7.0f : 5.0f;
+  const int points = movement == Movement::Land ? 5 : 6;
+  const float depth = 24.0f + static_cast<float>(n % 5) * 2;
+  const float spread = 2 * radius + 3;
+  for (int j = 0; j < count; ++j) {
+    PlannedAnimal a;
+    a.species = picks[static_cast<size_t>(j)];
+    const float across = (static_cast<float>(j) - static_cast<float>(count - 1) / 2) * spread;
+    const Vec3 centre(across, height, depth + static_cast<float>(j % 2) * 4);
+    a.path = Loop(centre, radius, points);
+    if (plan.escapeAttack) {
+      // Away from the player and out of the scene.
+      a.attack = {a.path[0] + Vec3(0, 0, 12), a.path[0] + Vec3(across * 0.5f, 0, 30), a.path[0] + Vec3(across, 0, 50)};
+    } else if (plan.animalAttack || (set == HuntSet::UnderWater && a.species->predator)) {
+      // Straight at the player, stopping just in front of the spawn point.
+      const Vec3 front(0, height, 3);
+      a.attack = {a.path[0] + (front - a.path[0]) * 0.5f, front};
+    }
+    plan.animals.push_back(std::move(a));
+  }
+  plan.killTarget = count + (plan.continuousRun ? 1 : 0);
+  if (plan.timed) plan.levelTime = (expert ? 30.0f : 45.0f) + (expert ? 20.0f : 25.0f) * static_cast<float>(count);
+  if (plan.continuousRun || expert || set == HuntSet::Flying || set == HuntSet::UnderWater) {
+    plan.waypointDurationTime = std::max(12, 30 - n);
+  }
+  // Grazers stand about on the quieter levels, off to the side where they are no target.
+  if ((set == HuntSet::Green || set == HuntSet::Savanna) && n >= 3 && n % 2 == 1) {
+    for (int side = -1; side <= 1; side += 2) {
+      PlannedAnimal d;
+      d.species = pool[0];
+      d.path = {Vec3(static_cast<float>(side) * (spread * static_cast<float>(count) / 2 + 6), 0, depth - 6)};
+      plan.decorations.push_back(std::move(d));
+    }
+  }
+  for (const PlannedAnimal& a : plan.animals) {
+    if (a.species->objective) plan.objectives.*(a.species->objective) = true;
+  }
+  plan.missionStatement = Briefing(plan);
+  return plan;
+}
+
+}  // namespace content

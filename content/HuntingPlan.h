@@ -1,0 +1,82 @@
+#pragma once
+// The design of the hunting levels, worked out from a few numbers rather than laid out one by one:
+// which species a level brings in and how many, where their paths run in front of the player, which
+// levels are timed, which animals fight back, flee or keep running, and the briefing line that says
+// so. The scene builders turn a plan into a level object with its way-point roots and templates.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "levels/ObjectiveAnimals.h"
+
+namespace content {
+
+/// A set of hunting levels: one level list of one kind of scene.
+enum class HuntSet {
+  Green,       ///< the forest levels of "HuntingEnv_Green"
+  Savanna,     ///< the savanna levels of "Island" and "IslandNight"
+  Desert,      ///< the yelling-desert levels of "DeadLand" and "DeadLandNight"
+  Flying,      ///< the bird levels of the three land scenes
+  UnderWater,  ///< the fish levels of "UnderWater"
+  Expert,      ///< the expert levels of the three land scenes
+  Dino,        ///< the dinosaur levels of the four campaign scenes
+};
+
+/// Levels of each set.
+int HuntLevelCount(HuntSet set);
+
+/// How an animal moves.
+enum class Movement { Land, Flying, Swimming };
+
+/// One species: its template and what the objective camera shows for it.
+struct Species {
+  const char* name;      ///< template "Animal_" + name
+  const char* plural;    ///< for the briefing line
+  bool ::ObjectiveAnimals::*objective;  ///< the objective flag; nullptr for the fish
+  int32_t health;
+  engine::Vec3 size;     ///< body box, metres (width, height, length)
+  Movement movement;
+  bool predator;         ///< may be provoked into attacking the player
+};
+
+/// Every species with a template.
+std::span<const Species> AllSpecies();
+/// The template key of a species.
+std::string AnimalTemplateKey(const Species& species);
+
+/// One hunted animal: its species and the path it walks.
+struct PlannedAnimal {
+  const Species* species = nullptr;
+  std::vector<engine::Vec3> path;    ///< way points in the level's frame (x right, y up, z ahead), metres
+  std::vector<engine::Vec3> attack;  ///< attack or escape run, same frame; empty without one
+};
+
+/// One hunting level.
+struct HuntLevelPlan {
+  HuntSet set = HuntSet::Green;
+  int32_t level = 1;
+  std::vector<PlannedAnimal> animals;        ///< one path each
+  std::vector<PlannedAnimal> decorations;    ///< decoration animals (their first way point is the spot)
+  int32_t killTarget = 1;
+  bool timed = false;
+  float levelTime = 0;                       ///< seconds
+  bool continuousRun = false;
+  bool animalAttack = false;
+  bool escapeAttack = false;
+  bool huntAttack = false;
+  int32_t waypointDurationTime = 0;          ///< seconds for a running animal's whole path
+  int32_t underwaterEnvironment = 0;         ///< 0..3
+  ::ObjectiveAnimals objectives;
+  std::string missionStatement;
+};
+
+/// The plan of level `level` of `set` (numbers outside 1..count are clamped). The same set and number
+/// always give the same plan.
+HuntLevelPlan PlanHuntLevel(HuntSet set, int level);
+
+/// Radius of the ring the hunting levels' spawn points stand on, metres.
+inline constexpr float kHuntSpawnRing = 40;
+
+}  // namespace content
