@@ -9,4 +9,5 @@ class SurvivalLevel : public engine::Component {
   ENGINE_COMPONENT(SurvivalLevel)
  public:
   engine::Ref<engine::Node> playerSpawnPoint;  ///< the player's start pose on this stage
+  bool animalAttackMission = false;            ///< the stage's animals attack the player
 };

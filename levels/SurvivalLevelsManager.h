@@ -5,6 +5,7 @@
 
 #include "core/MConstants.h"
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Object.h"
 #include "levels/SurvivalLevel.h"
 
@@ -16,6 +17,8 @@ class SurvivalLevelsManager : public engine::Component {
 
   std::vector<engine::Ref<SurvivalLevel>> survivalLevels;  ///< the stages, in ring order
   int currentSurvivalLevel = 0;                            ///< index of the active stage
+  engine::Ref<engine::Node> nextPoint;                     ///< the point the player walks and turns to
+  engine::Ref<engine::Node> fpBody;                        ///< the first-person body copy
 
   void OnCreate() override { instance = this; }
   /// Moves the ring on to the next stage (after the last comes the first).
