@@ -102,6 +102,13 @@ class FirstPersonRig : public testing_support::LevelTest {
     Frames(1);
   }
 
+  /// A fresh host for the next case of a test (Build again afterwards).
+  void NewHost() {
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+    holderTemplate_ = nullptr;
+  }
+
   /// The weapon of gun id `id` (slot id + 1).
   FirstPersonWeapon* Gun(int id) const {
     return slots_->weaponOrder[static_cast<size_t>(id + 1)]->GetComponent<FirstPersonWeapon>();

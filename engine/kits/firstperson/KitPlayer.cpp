@@ -93,7 +93,7 @@ void KitPlayer::UpdateZoom() {
   if (!zoomed) {
     KitWeapon* weapon = WeaponInHand();
     const bool allowed = weapon && weapon->canZoom && !weapon->reloading() && !(slots && slots->switching()) &&
-                         !sprinting_ && now >= blockedUntil_;
+                         !sprinting_ && !(prone && moving_) && now >= blockedUntil_;
     if (in->zoomHold && allowed) {
       zoomed = true;
       zoomStart_ = now;
