@@ -48,6 +48,7 @@ bool LastTarget(const HudMenuManager* hud) { return hud && hud->RegisteredEnemyT
 void FirstPersonWeapon::OnFirstFrame() {
   KitWeapon::OnFirstFrame();
   instance = this;
+  MConstants::Tempweapon = &node();
 }
 
 bool FirstPersonWeapon::MayFire() {
@@ -101,6 +102,8 @@ void FirstPersonWeapon::HitObject(const engine::RayHit& hit, engine::Vec3 direct
   if (!hit.collider) return;
   PushHit(hit, direction);
   damageAmt = CurrentDamage();
+  MConstants::BulletFired = true;
+  MConstants::BulletInfo = hit.point;
   Node& object = hit.collider->node();
   switch (object.layer) {
     case kAnimalLayer: HitAnimal(object); break;

@@ -69,6 +69,7 @@ TEST_F(FirstPersonShot, HoldingFireOpensTheScopeAndTheReleaseShootsAndClosesIt) 
   HoldFire(0.2);
   EXPECT_EQ(rifle->shotsFired(), 1) << "a tap does not shoot";
   EXPECT_EQ(FirstPersonWeapon::instance.Get(), rifle);
+  EXPECT_EQ(MConstants::Tempweapon.Get(), &rifle->node());
 }
 
 TEST_F(FirstPersonShot, NoShotLeavesWhileTheKillCamRunsOrOnceTheLevelIsOverAndTheScopeRequestStays) {
@@ -298,6 +299,8 @@ TEST_F(FirstPersonShot, AKitEnemyBodyTakesTheHitOnlyWhileItsBrainIsOn) {
   Shoot();
   EXPECT_FLOAT_EQ(enemy->GetComponent<engine::KitDamage>()->hitPoints, 90);
   EXPECT_GT(player_->hitMarkerTime, 0);
+  EXPECT_TRUE(MConstants::BulletFired);
+  EXPECT_NEAR(MConstants::BulletInfo.z, 9.5f, 1e-3f) << "where the shot met the enemy's body";
   enemy->SetEnabled(false);
   Seconds(0.15);
   Shoot();
@@ -318,25 +321,37 @@ TEST_F(FirstPersonShot, PropsOnLayerZeroAndOneTakeTheHitByKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Node* prop = Box("Prop", {0, kEyeHeight, 10}, c.layer);
-    engine::KitFallingFruit* fruit = nullptr;
-    engine::KitBreakable* breakable = nullptr;
-    engine::KitExplosive* explosive = nullptr;
-    engine::KitMine* mine = nullptr;
+    engine::Ref<Node> prop = Box("Prop", {0, kEyeHeight, 10}, c.layer);
+    engine::Ref<engine::KitFallingFruit> fruit;
+    engine::Ref<engine::Component> blows;  // breakables, explosives and mines go when they take the hit
     switch (c.kind) {
       case 0: fruit = prop->AddComponent<engine::KitFallingFruit>(); break;
-      case 1: breakable = prop->AddComponent<engine::KitBreakable>(); breakable->hitPoints = 5; break;
-      case 2: explosive = prop->AddComponent<engine::KitExplosive>(); explosive->blast.radius = 0.5f; break;
-      default: mine = prop->AddComponent<engine::KitMine>(); mine->blast.radius = 0.5f; break;
+      case 1: {
+        auto* breakable = prop->AddComponent<engine::KitBreakable>();
+        breakable->hitPoints = 5;
+        blows = breakable;
+        break;
+      }
+      case 2: {
+        auto* explosive = prop->AddComponent<engine::KitExplosive>();
+        explosive->blast.radius = 0.5f;
+        blows = explosive;
+        break;
+      }
+      default: {
+        auto* mine = prop->AddComponent<engine::KitMine>();
+        mine->blast.radius = 0.5f;
+        blows = mine;
+        break;
+      }
     }
     Frames(1);
     player_->hitMarkerTime = -1;
     Shoot();
-    const bool took = (fruit && fruit->fallen()) || (breakable && breakable->broken()) ||
-                      (explosive && explosive->detonated()) || (mine && mine->detonated());
+    const bool took = fruit ? fruit->fallen() : !blows;
     EXPECT_EQ(took, c.hit);
     EXPECT_EQ(player_->hitMarkerTime > 0, c.hit);
-    engine::Destroy(prop);
+    engine::Destroy(prop.Get());
     Seconds(0.15);
   }
 }

@@ -138,6 +138,8 @@ void KitPlayer::ApplyDamage(float amount) {
   }
 }
 
+void KitPlayer::ApplyDamage(float amount, Node* /*attacker*/, bool /*melee*/) { ApplyDamage(amount); }
+
 bool KitPlayer::HealPlayer(float amount) {
   if (hitPoints >= maxHitPoints) return false;
   hitPoints = Mathf::Min(maxHitPoints, hitPoints + amount);

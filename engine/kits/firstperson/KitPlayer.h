@@ -64,6 +64,8 @@ class KitPlayer : public Component {
 
   /// Takes hit points; below 1 the death begins. A hit on a player already below 1 only clamps to 0.
   void ApplyDamage(float amount);
+  /// The same from an attacker (an enemy's shot, or its melee blow when `melee`).
+  void ApplyDamage(float amount, Node* attacker, bool melee);
   /// Adds hit points up to maxHitPoints; false when already full.
   bool HealPlayer(float amount);
   /// Ends the zoom: zoomed clears first, then ZoomClosed(why).
