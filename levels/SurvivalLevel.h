@@ -13,4 +13,5 @@ class SurvivalLevel : public engine::Component {
   engine::Ref<engine::Node> playerSpawnPoint;  ///< the player's start pose on this stage
   bool continuosRunningMission = false;        ///< the stage's animals keep running their path
   int32_t runPointsLimit = 0;                  ///< run points a running animal may reach before the run fails (0: none)
+  bool animalAttackMission = false;            ///< the stage's animals attack the player
 };

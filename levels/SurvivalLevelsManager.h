@@ -23,6 +23,7 @@ class SurvivalLevelsManager : public engine::Component {
   engine::Ref<engine::Node> weaponCamera;  ///< first-person weapon camera, switched off by a killing animal
   engine::Ref<engine::Node> cfUi;          ///< touch controls, hidden by a killing animal
   engine::Ref<engine::Node> fpBody;        ///< first-person body, hidden by a killing animal
+  engine::Ref<engine::Node> nextPoint;                     ///< the point the player walks and turns to
 
   void OnCreate() override { instance = this; }
   /// Moves the ring on to the next stage (after the last comes the first).

@@ -1,0 +1,20 @@
+#include "engine/kits/firstperson/KitBody.h"
+
+#include "engine/Engine.h"
+#include "engine/kits/firstperson/KitGame.h"
+
+namespace engine {
+
+void KitBody::OnFirstFrame() {
+  const Node* body = bodyTemplate.Get();
+  if (!body || copy_) return;
+  Node* made = Instantiate(*body, &node());
+  made->transform.localPosition = Vec3::Zero();
+  made->transform.localRotation = Quat::Identity();
+  if (!made->GetComponent<KitBodyClone>()) made->AddComponent<KitBodyClone>();
+  made->SetActive(true);
+  copy_ = made;
+  KitGame::Current().BodyCopyMade(*made);
+}
+
+}  // namespace engine
