@@ -1,6 +1,8 @@
-// A whole campaign level, simulated headless: the level's scene loads, the built-in player plays it
-// to its end and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of
-// simulated time is reached), eight times over. `sim_x_realtime` is simulated seconds per wall second
+// A whole level, simulated headless: the level's scene loads, the built-in player plays it to its end
+// and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of simulated
+// time is reached), eight times over: campaign level 1 in "Desert01", and savanna level 4 in "Island"
+// (a first-person hunt of two animals: the briefing, scoped shots, a kill and the last bullet's
+// flight). `sim_x_realtime` is simulated seconds per wall second
 // over all of them, `peak_mb` the
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
 // `sim_seconds` how long the level took in simulated time.
@@ -34,7 +36,7 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_CampaignLevelToMenu(benchmark::State& state) {
+void PlayLevelToMenu(benchmark::State& state, const char* scene, MConstants::GAME_MODES mode, int level) {
   Log::SetMinimumLevel(LogLevel::Error);
   // A fresh folder of this process's own: never the player's data folder, nor another run's.
   std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level-XXXXXX").string();
@@ -54,7 +56,8 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
     Storage::SetDataFolder(folder);
     KeyValueStore::CloseInstance();
     MConstants::ResetToInitialValues();
-    MConstants::CurrentLevelNumber = 1;
+    MConstants::CurrentGameMode = mode;
+    MConstants::CurrentLevelNumber = level;
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
@@ -62,7 +65,7 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
       auto host = std::make_unique<Engine>();
       content::RegisterContent();
       host->System<InputSystem>().AddDriver(std::make_shared<Autoplayer>(1));
-      host->LoadScene("Desert01");
+      host->LoadScene(scene);
       host->Step();
       const double from = host->clock().unscaledTime;
       ended = false;
@@ -83,7 +86,16 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
   Storage::SetDataFolder("");
   std::filesystem::remove_all(folder);
 }
+void BM_CampaignLevelToMenu(benchmark::State& state) {
+  PlayLevelToMenu(state, "Desert01", MConstants::GAME_MODES::MODE1, 1);
+}
+
+void BM_HuntingLevelToMenu(benchmark::State& state) {
+  PlayLevelToMenu(state, "Island", MConstants::GAME_MODES::MODE3_Savanna, 4);
+}
+
 BENCHMARK(BM_CampaignLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_HuntingLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 
