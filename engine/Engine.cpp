@@ -30,6 +30,7 @@ Engine::Engine(EngineSettings settings) : settings_(settings), previous_(current
   persistent_ = std::make_unique<Scene>(*this, "Persistent", -1, true);
   assets_ = std::make_unique<Scene>(*this, "Assets", -1, false);
   active_ = std::make_unique<Scene>(*this, "Untitled", -1, true);
+  AddHostSystems();
   wallStart_ = WallSeconds();
 }
 

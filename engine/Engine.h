@@ -175,6 +175,7 @@ class Engine {
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;
+    int order = 0;
   };
   struct HookList {
     std::vector<Component*> items;
@@ -196,7 +197,12 @@ class Engine {
   };
   struct Builder;
 
+  /// Makes the host's own systems, each at its place in the frame (EngineSystems.cpp).
+  void AddHostSystems();
+  template <typename S>
+  void AddHostSystem(int order);
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
   void ApplyPendingLoad();
   void AdvanceSceneLoads();
   void ReplaceScenes(const std::string& name);

@@ -54,8 +54,8 @@ struct NavigationSystem::Impl {
   int polygons = 0;
 };
 
-// Created on first use (often by the first agent waking in a loaded scene): bake what is loaded now.
-NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { Bake(); }
+// Made with the host, before any scene is loaded: each scene's mesh is baked as it loads.
+NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 NavigationSystem::~NavigationSystem() {
   for (NavAgent* a : impl_->agents) a->system_ = nullptr;
