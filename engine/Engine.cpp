@@ -135,13 +135,7 @@ void Engine::RunFixedSteps() {
     uint64_t stepPhase = ++phase_;
     RunHook(Hook::FixedStep);
     ForEachSystem([](EngineSystem& s) { s.FixedStep(); });
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-      auto s = routines_[i];
-      if (s->done || s->running || !s->handle) continue;
-      auto& p = s->handle.promise();
-      if (p.wait == WaitKind::NextFixedStep && p.suspendPhase < stepPhase) ResumeRoutine(*s);
-    }
+    ResumeWaiting(WaitKind::NextFixedStep, stepPhase);
     clock_.inFixedStep = false;
     clock_.deltaTime = clock_.frameDeltaTime;
   }

@@ -238,6 +238,8 @@ class Engine {
   void RunDelayedCalls();
   void RunRoutines();
   void RunEndOfFrame();
+  /// Resumes the routines waiting for `wait` that were suspended before `phase`.
+  void ResumeWaiting(WaitKind wait, uint64_t phase);
   void ResumeRoutine(RoutineState& state);
   static void ReleaseOwner(RoutineState& state);
   static void FinishRoutine(RoutineState& state);

@@ -120,15 +120,19 @@ void Engine::RunRoutines() {
 }
 
 void Engine::RunEndOfFrame() {
-  uint64_t endPhase = phase_;
+  ResumeWaiting(WaitKind::EndOfFrame, phase_);
+  std::erase_if(routines_, [](const auto& s) { return s->done; });
+}
+
+// Routines started during the pass wait for the next one: only those there when it begins are visited.
+void Engine::ResumeWaiting(WaitKind wait, uint64_t phase) {
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     auto s = routines_[i];
     if (s->done || s->running || !s->handle) continue;
     auto& p = s->handle.promise();
-    if (p.wait == WaitKind::EndOfFrame && p.suspendPhase < endPhase) ResumeRoutine(*s);
+    if (p.wait == wait && p.suspendPhase < phase) ResumeRoutine(*s);
   }
-  std::erase_if(routines_, [](const auto& s) { return s->done; });
 }
 
 size_t Engine::RunningRoutineCount() const {
