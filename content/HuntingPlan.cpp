@@ -193,9 +193,13 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
       // Away from the player and out of the scene.
       a.attack = {a.path[0] + Vec3(0, 0, 12), a.path[0] + Vec3(across * 0.5f, 0, 30), a.path[0] + Vec3(across, 0, 50)};
     } else if (plan.animalAttack || (set == HuntSet::UnderWater && a.species->predator)) {
-      // Straight at the player, stopping just in front of the spawn point.
+      // Straight at the player. The strike comes two way points before the run's end (the run counts
+      // where it starts as its first), so the run goes on past him: the strike falls just in front of
+      // the spawn point, and a bird swoops on beside him and back out to where it came from. The run
+      // is a closed path timed by its open length: ending near its start keeps the charge at the
+      // animal's own speed.
       const Vec3 front(0, height, 3);
-      a.attack = {a.path[0] + (front - a.path[0]) * 0.5f, front};
+      a.attack = {a.path[0] + (front - a.path[0]) * 0.5f, front, Vec3(6, height, 0), a.path[0] + Vec3(3, 0, -4)};
     }
     plan.animals.push_back(std::move(a));
   }
