@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ContentFixture.h"
+#include "HuntingFixture.h"
 #include "content/Content.h"
 #include "content/HuntingPlan.h"
 #include "core/MConstants.h"
@@ -32,20 +32,8 @@ namespace {
 
 using Mode = MConstants::GAME_MODES;
 
-class HuntingAnimals : public testing_support::ContentTest {
+class HuntingAnimals : public testing_support::HuntingTest {
  protected:
-  void Load(const std::string& scene, Mode mode, int level) {
-    MConstants::CurrentGameMode = mode;
-    MConstants::CurrentLevelNumber = level;
-    host().LoadSceneNow(scene);
-    Frames(2);
-  }
-  std::vector<AnimalController*> Animals() {
-    std::vector<AnimalController*> animals;
-    host().ActiveScene().FindAll(animals, false);
-    std::erase_if(animals, [](AnimalController* a) { return a->isDummyAnimal; });
-    return animals;
-  }
   /// Taps the briefing's begin button once it shows.
   void Begin(const std::string& briefing = "HUD/Briefing") {
     const std::string button = briefing + "/BeginButton";
