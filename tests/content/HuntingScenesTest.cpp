@@ -12,7 +12,7 @@
 #include "content/Content.h"
 #include "content/HuntingPlan.h"
 #include "content/HuntingScenes.h"
-#include "ContentFixture.h"
+#include "HuntingFixture.h"
 #include "core/MConstants.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/AnimalController.h"
@@ -36,22 +36,7 @@ namespace {
 
 using Mode = MConstants::GAME_MODES;
 
-class HuntingScenes : public testing_support::ContentTest {
- protected:
-  /// Loads `scene` for level `level` of `mode` and runs its first frames.
-  void Load(const std::string& scene, Mode mode, int level) {
-    MConstants::CurrentGameMode = mode;
-    MConstants::CurrentLevelNumber = level;
-    host().LoadSceneNow(scene);
-    Frames(2);
-  }
-  std::vector<AnimalController*> Animals() {
-    std::vector<AnimalController*> animals;
-    host().ActiveScene().FindAll(animals, false);
-    std::erase_if(animals, [](AnimalController* a) { return a->isDummyAnimal; });
-    return animals;
-  }
-};
+class HuntingScenes : public testing_support::HuntingTest {};
 
 TEST_F(HuntingScenes, EachSceneAndModePlaysItsLevelWithItsAnimalsOnTheirPaths) {
   struct Case {
