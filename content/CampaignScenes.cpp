@@ -14,6 +14,7 @@
 #include "content/Desert01Navigation.h"
 #include "content/EnemySpawning.h"
 #include "content/HuntingScenes.h"
+#include "content/InLevelMenus.h"
 #include "content/LevelEndContent.h"
 #include "content/PlayerRigTemplate.h"
 #include "content/WaveLevels.h"
@@ -81,8 +82,8 @@ HudMenuManager* BuildHud(Scene& scene) {
   content::BuildLevelEndMenu(scene, *root, *hud);    // the level-end menu with its reward gauge
   content::BuildWinRewardPanel(scene, *root, *hud);  // shown before it after a win
   hud->LastBulletTemplate = engine::Assets::Template(content::kLastBulletTemplate);
-  hud->pauseGame = Panel(*root, "PauseMenu");
-  hud->reviveMenu = Panel(*root, "ReviveMenu");
+  content::BuildPauseMenu(scene, *root, *hud);   // opened by the pause button
+  content::BuildReviveMenu(scene, *root, *hud);  // opened by the loss panel's revive button
   hud->loading = Panel(*root, "Loading");
   Node* tempLoading = Panel(*root, "TempLoading");
   // The HUD shows the overlay as the level loads; it goes once play has started.
