@@ -10,6 +10,7 @@
 
 #include "content/CampaignLevels.h"
 #include "content/CampaignScenes.h"
+#include "content/CampaignSetPieces.h"
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
 #include "content/EnemySpawning.h"
@@ -189,6 +190,7 @@ void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
   content::BuildDinoLevels(scene, env);      // the dinosaur levels sent to this scene
   if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);  // its ground is laid by hand
   content::BuildCampaignLevels(scene, env);  // every level's planned waves (and the planned ground)
+  content::BuildCampaignSetPieces(scene, env);  // the story and check-point levels on top of their waves
   content::BuildWavePlayerSide(scene);       // power-ups, health and level line, wired to the rig
   content::AssignEnemyTemplateKeys(scene);   // the spawn points load "Enemy_" + kind
 }
