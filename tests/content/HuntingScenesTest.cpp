@@ -153,6 +153,7 @@ TEST_F(HuntingScenes, ATimedLevelCountsFromTheBeginTapAndARevivedTimeOutGetsItsF
 
   Seconds(2.1);  // the level end's interstitial
   ASSERT_EQ(Ui::ClickByPath("HUD/GameOverMenu/Body/FailUI/ReviveButton"), ClickResult::Clicked);
+  ASSERT_EQ(Ui::ClickByPath("HUD/ReviveMenu/AcceptButton"), ClickResult::Clicked);  // the revive offer
   ASSERT_TRUE(RunUntil([] { return !MConstants::isGameOver; }, 10)) << "the revive video pays out";
   EXPECT_FALSE(MConstants::isTimeOver);
   Seconds(plan.levelTime - 1);
