@@ -200,7 +200,8 @@ engine::Ref<engine::Node> ZRWave::GetClosestEnemy() const {
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const auto& enemy : baseScriptsList) {
     const ZREnemyMain* e = enemy.Get();
-    if (!e || e->isReserveEnemy) continue;
+    // A held-back enemy, or one not in play yet (a rider still on its vehicle), is no target.
+    if (!e || e->isReserveEnemy || !e->node().activeInHierarchy()) continue;
     const float d = engine::Vec3::Distance(from, e->transform().position());
     if (d < bestDistance) {  // strictly nearer: on a tie the earlier one stays
       bestDistance = d;
