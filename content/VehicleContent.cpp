@@ -58,9 +58,10 @@ constexpr float kBarrelOut = 2.2f, kBarrelNear = 12.0f, kBarrelStep = 3.5f;
 constexpr float kEnemySpread = 2.5f;  // metres between a wave's enemies across the lane (as planned)
 
 // A jeep's drive, in the level's frame from the cover's depth, on the cover's side of the lane: from
-// well beyond the enemies, outside their width, to a few metres ahead of the cover, where it comes
-// within reach of the player and stops.
-constexpr Vec3 kJeepStart{7.0f, 0, 24.0f}, kJeepVia{6.5f, 0, 14.0f}, kJeepEnd{4.0f, 0, 4.0f};
+// well beyond the enemies, at the edge of their width, to a few metres ahead of the cover, where it
+// comes within reach of the player and stops with its riders' side toward the middle of the lane, in
+// the player's view.
+constexpr Vec3 kJeepStart{6.0f, 0, 24.0f}, kJeepVia{5.0f, 0, 14.0f}, kJeepEnd{4.0f, 0, 6.5f};
 constexpr float kJeepSpeed = 6.0f, kTankSpeed = 3.5f;  // metres per second
 // A gunner's drive behind the wave, from its far side across to a stop point short of the lane's middle.
 constexpr float kGunnerDepth = 19.0f, kGunnerReach = 14.0f, kGunnerStopAt = 5.0f;
@@ -144,11 +145,14 @@ void BuildJeep(Node& group, Node& waveNode, const Frame& f, const PlannedWave& p
     ctrl->Enemies_Dummies.emplace_back(dummy);
   }
 
+  // The hull's side that faces the middle of the lane: its right (+1) or its left (-1).
+  const float inner = Vec3::Dot(jeep->transform.rotation() * Vec3::Right(), f.facing * Vec3::Right()) * side > 0 ? -1.0f : 1.0f;
   for (size_t i = 0; i < planned.props.riders.size(); ++i) {
     const ENEMY_AI kind = planned.props.riders[i];
-    // Seats stand beside the vehicle on the ground, one side after the other: the riders step off there.
-    const float across = (i % 2 == 0 ? -1.0f : 1.0f) * (shape->size.x / 2 + 0.8f);
-    Node* seat = Child(*jeep, "Seat_" + std::to_string(i), {across, 0, 0.8f * static_cast<float>(i / 2)});
+    // Seats stand on the ground beside the hull on the side toward the middle of the lane, one behind
+    // the other: the riders step off there, in the player's sight rather than behind the hull.
+    const float along = (static_cast<float>(i) - static_cast<float>(planned.props.riders.size() - 1) / 2) * 1.6f;
+    Node* seat = Child(*jeep, "Seat_" + std::to_string(i), {inner * (shape->size.x / 2 + 0.8f), 0, along});
     seat->AddComponent<JeepRiderSeat>();
     seat->SetActive(false);
     ctrl->Enemes_AI.emplace_back(seat);
