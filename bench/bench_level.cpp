@@ -1,6 +1,7 @@
 // A whole campaign level, simulated headless: the level's scene loads, the built-in player plays it
 // to its end and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of
-// simulated time is reached), eight times over. `sim_x_realtime` is simulated seconds per wall second
+// simulated time is reached), eight times over. Two levels: the first, and level 27, whose waves bring
+// a jeep with riders, a chain of barrels and hurdles by every cover. `sim_x_realtime` is simulated seconds per wall second
 // over all of them, `peak_mb` the
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
 // `sim_seconds` how long the level took in simulated time.
@@ -34,7 +35,7 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_CampaignLevelToMenu(benchmark::State& state) {
+void BM_CampaignLevelToMenu(benchmark::State& state, int level, const char* sceneName) {
   Log::SetMinimumLevel(LogLevel::Error);
   // A fresh folder of this process's own: never the player's data folder, nor another run's.
   std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level-XXXXXX").string();
@@ -54,7 +55,7 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
     Storage::SetDataFolder(folder);
     KeyValueStore::CloseInstance();
     MConstants::ResetToInitialValues();
-    MConstants::CurrentLevelNumber = 1;
+    MConstants::CurrentLevelNumber = level;
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
@@ -62,7 +63,7 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
       auto host = std::make_unique<Engine>();
       content::RegisterContent();
       host->System<InputSystem>().AddDriver(std::make_shared<Autoplayer>(1));
-      host->LoadScene("Desert01");
+      host->LoadScene(sceneName);
       host->Step();
       const double from = host->clock().unscaledTime;
       ended = false;
@@ -83,7 +84,10 @@ void BM_CampaignLevelToMenu(benchmark::State& state) {
   Storage::SetDataFolder("");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_CampaignLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(BM_CampaignLevelToMenu, level1, 1, "Desert01")->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(BM_CampaignLevelToMenu, level27_vehicles_barrels, 27, "City")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 }  // namespace
 
