@@ -1,8 +1,9 @@
 // A whole level, simulated headless: the level's scene loads, the built-in player plays it to its end
 // and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of simulated
-// time is reached), eight times over: campaign level 1 in "Desert01", and savanna level 4 in "Island"
-// (a first-person hunt of two animals: the briefing, scoped shots, a kill and the last bullet's
-// flight). `sim_x_realtime` is simulated seconds per wall second
+// time is reached), eight times over. Three levels: campaign level 1; campaign level 27, whose waves
+// bring a jeep with riders, a chain of barrels and hurdles by every cover; and savanna level 4, a
+// first-person hunt of two animals (the briefing, scoped shots, a kill and the last bullet's flight).
+// `sim_x_realtime` is simulated seconds per wall second
 // over all of them, `peak_mb` the
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
 // `sim_seconds` how long the level took in simulated time.
@@ -36,7 +37,7 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void PlayLevelToMenu(benchmark::State& state, const char* scene, MConstants::GAME_MODES mode, int level) {
+void BM_LevelToMenu(benchmark::State& state, MConstants::GAME_MODES mode, int level, const char* sceneName) {
   Log::SetMinimumLevel(LogLevel::Error);
   // A fresh folder of this process's own: never the player's data folder, nor another run's.
   std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level-XXXXXX").string();
@@ -65,7 +66,7 @@ void PlayLevelToMenu(benchmark::State& state, const char* scene, MConstants::GAM
       auto host = std::make_unique<Engine>();
       content::RegisterContent();
       host->System<InputSystem>().AddDriver(std::make_shared<Autoplayer>(1));
-      host->LoadScene(scene);
+      host->LoadScene(sceneName);
       host->Step();
       const double from = host->clock().unscaledTime;
       ended = false;
@@ -86,16 +87,15 @@ void PlayLevelToMenu(benchmark::State& state, const char* scene, MConstants::GAM
   Storage::SetDataFolder("");
   std::filesystem::remove_all(folder);
 }
-void BM_CampaignLevelToMenu(benchmark::State& state) {
-  PlayLevelToMenu(state, "Desert01", MConstants::GAME_MODES::MODE1, 1);
-}
-
-void BM_HuntingLevelToMenu(benchmark::State& state) {
-  PlayLevelToMenu(state, "Island", MConstants::GAME_MODES::MODE3_Savanna, 4);
-}
-
-BENCHMARK(BM_CampaignLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_HuntingLevelToMenu)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK_CAPTURE(BM_LevelToMenu, level1, MConstants::GAME_MODES::MODE1, 1, "Desert01")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK_CAPTURE(BM_LevelToMenu, level27_vehicles_barrels, MConstants::GAME_MODES::MODE1, 27, "City")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK_CAPTURE(BM_LevelToMenu, savanna4_hunt, MConstants::GAME_MODES::MODE3_Savanna, 4, "Island")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 }  // namespace
 

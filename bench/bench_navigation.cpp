@@ -37,7 +37,7 @@ void BM_PathsOn100mMeshWith50Obstacles(benchmark::State& state) {
   auto host = std::make_unique<Engine>();
   BuildYard(*host);
   NavigationSystem& nav = host->System<NavigationSystem>();
-  if (!nav.hasMesh()) {
+  if (!nav.Bake()) {
     state.SkipWithError("no mesh");
     return;
   }

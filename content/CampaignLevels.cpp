@@ -8,6 +8,7 @@
 
 #include "content/CampaignPlan.h"
 #include "content/EnemySpawning.h"
+#include "content/VehicleContent.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/CreateEnemy.h"
 #include "enemies/CustomOffMeshLink.h"
@@ -195,6 +196,7 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
         wave->bossWayPoints = Points(scene, *waveNode, "BossEscape", {f(at + Vec3(0, 0, 8)), f(at + Vec3(6, 0, 12))}, towardPlayer);
       }
     }
+    BuildWaveProps(scene, *waveNode, *wave, planned, f.origin, f.facing);  // hurdles, barrels, vehicles
     if (previous) previous->nextWave = waveNode;
     previous = wave;
     from = planned.cover;
@@ -227,6 +229,7 @@ void BuildPlannedGround(Scene& scene, LEVEL_ENV env) {
 
 void BuildCampaignLevels(Scene& scene, LEVEL_ENV env) {
   BuildPlannedGround(scene, env);
+  AssignHurdleTemplates(scene);
   std::vector<LevelsManager*> managers;
   scene.FindAll(managers, true);
   for (LevelsManager* manager : managers) {

@@ -90,6 +90,7 @@ CampaignLevelPlan PlanCampaignLevel(int level) {
     }
     plan.waves.push_back(std::move(wave));
   }
+  PlanWaveProps(plan);
   return plan;
 }
 

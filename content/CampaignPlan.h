@@ -32,6 +32,18 @@ struct PlannedEnemy {
   std::vector<engine::Vec3> beat;
 };
 
+/// The props and vehicles by one wave's lane (planned and built in VehicleContent.cpp); places are
+/// from the wave's cover, in the level's frame, as the enemies' are.
+struct PlannedProps {
+  std::vector<engine::Vec3> hurdles;  ///< hurdle markers
+  std::vector<engine::Vec3> barrels;  ///< explosive barrels, each within the blast of the one before
+  /// A jeep (a tank when `tank`) drives up toward the cover once the player has taken it, with these
+  /// real riders (none: no jeep), which the wave counts like its other enemies.
+  std::vector<ENEMY_AI> riders;
+  bool tank = false;
+  bool gunner = false;  ///< a jeep gunner drives across behind the wave, firing at the player
+};
+
 /// One wave: its cover spot and its enemies.
 struct PlannedWave {
   engine::Vec3 cover;   ///< cover spot in the level's frame (x right, z ahead of the spawn), metres
@@ -40,6 +52,7 @@ struct PlannedWave {
   /// he takes cover, instead of as he takes it; one of its enemies' beats runs over a link of the
   /// ground (the scene builder picks the enemy nearest one).
   bool patrols = false;
+  PlannedProps props;
 };
 
 /// Seconds a patrolling wave walks its beats after the player has taken its cover, unless he fires.
@@ -65,6 +78,8 @@ int CampaignRank(ENEMY_AI kind);
 /// The plan of campaign level `level` (1..60; numbers outside are clamped). The same number always
 /// gives the same plan.
 CampaignLevelPlan PlanCampaignLevel(int level);
+/// Adds the hurdles, barrels and vehicles to a level's waves (VehicleContent.cpp).
+void PlanWaveProps(CampaignLevelPlan& plan);
 
 /// A box standing on an environment's floor.
 struct PlannedObstacle {

@@ -10,11 +10,13 @@
 
 #include "content/CampaignLevels.h"
 #include "content/CampaignScenes.h"
+#include "content/CampaignSetPieces.h"
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
 #include "content/EnemySpawning.h"
 #include "content/FirstPersonPlayerSide.h"
 #include "content/HuntingScenes.h"
+#include "content/InLevelMenus.h"
 #include "content/LevelEndContent.h"
 #include "content/PlayerRigTemplate.h"
 #include "content/WaveLevels.h"
@@ -83,8 +85,8 @@ HudMenuManager* BuildHud(Scene& scene) {
   content::BuildLevelEndMenu(scene, *root, *hud);    // the level-end menu with its reward gauge
   content::BuildWinRewardPanel(scene, *root, *hud);  // shown before it after a win
   hud->LastBulletTemplate = engine::Assets::Template(content::kLastBulletTemplate);
-  hud->pauseGame = Panel(*root, "PauseMenu");
-  hud->reviveMenu = Panel(*root, "ReviveMenu");
+  content::BuildPauseMenu(scene, *root, *hud);   // opened by the pause button
+  content::BuildReviveMenu(scene, *root, *hud);  // opened by the loss panel's revive button
   hud->loading = Panel(*root, "Loading");
   Node* tempLoading = Panel(*root, "TempLoading");
   // The HUD shows the overlay as the level loads; it goes once play has started.
@@ -196,6 +198,7 @@ void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
   content::BuildDinoLevels(scene, env);      // the dinosaur levels sent to this scene
   if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);  // its ground is laid by hand
   content::BuildCampaignLevels(scene, env);  // every level's planned waves (and the planned ground)
+  content::BuildCampaignSetPieces(scene, env);  // the story and check-point levels on top of their waves
   if (hunt) {
     content::BuildFirstPersonPlayerSide(scene);
   } else {

@@ -30,9 +30,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/rendering/ParticleSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiRect.h"
 #include "player/AnimationIK.h"
 
 namespace content {
@@ -184,23 +181,6 @@ ZRAIWeapon* Gun(Node& hand, const GunSpec& spec) {
   return weapon;
 }
 
-void HealthBar(Node& root, EnhancedAIShooterWithHealth& ai) {
-  Node* canvasNode = Child(root, "HealthBarCanvas", {0, 2.25f, 0});
-  canvasNode->AddComponent<engine::UiCanvas>()->renderMode = engine::RenderMode::WorldSpace;
-  canvasNode->AddComponent<engine::UiRect>()->sizeDelta = {100, 12};
-  Node* bg = Child(*canvasNode, "HealthBarBg");
-  bg->AddComponent<engine::UiRect>()->sizeDelta = {100, 12};
-  bg->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.6f};
-  Node* fillNode = Child(*bg, "Fill");
-  fillNode->AddComponent<engine::UiRect>()->sizeDelta = {96, 8};
-  auto* fill = fillNode->AddComponent<engine::Image>();
-  fill->color = engine::Color{0.85f, 0.1f, 0.1f, 1};
-  fill->type = engine::ImageType::Filled;
-  fill->fillMethod = engine::FillMethod::Horizontal;
-  ai.healthBarBg = bg;
-  ai.healthBarImage = fill;
-}
-
 void BuildEnemy(Node& root, ENEMY_AI kind) {
   const Role role = RoleOf(kind);
   const bool boss = role == Role::Boss;
@@ -274,7 +254,9 @@ void BuildEnemy(Node& root, ENEMY_AI kind) {
   for (const GunSpec& spec : guns) ai->WeaponsList.emplace_back(Gun(*hand, spec));
   ik->IKPoints.rightHand = hand;
 
-  HealthBar(root, *ai);
+  const HealthBarParts bar = WorldHealthBar(root, 2.25f);
+  ai->healthBarBg = bar.frame;
+  ai->healthBarImage = bar.fill;
   Node* marker = Child(root, "TargetMarker");
   auto* mark = marker->AddComponent<engine::TargetMarker>();
   mark->target = &chest->node();

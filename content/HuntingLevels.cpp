@@ -53,12 +53,14 @@ engine::AnimatorControllerRef LevelStart() {
   return controller;
 }
 
-Node* Root(Scene& scene, Node& parent, std::string name, const Frame& f, const std::vector<Vec3>& points) {
+Node* Root(Scene& scene, Node& parent, std::string name, const Frame& f, const std::vector<Vec3>& points,
+           const std::vector<int32_t>& eatPoints = {}) {
   Node* root = scene.CreateNode(std::move(name), &parent);
   auto* container = root->AddComponent<AIWaypointsContainer>();
   for (size_t i = 0; i < points.size(); ++i) {
     container->waypoints.emplace_back(Point(*root, "Point_" + std::to_string(i), f(points[i]), f.facing));
   }
+  container->eatPointNumbers = eatPoints;
   return root;
 }
 
@@ -100,7 +102,7 @@ Level* BuildHuntLevel(Scene& scene, Node& parent, const HuntLevelPlan& plan, std
   for (size_t i = 0; i < plan.animals.size(); ++i) {
     const PlannedAnimal& a = plan.animals[i];
     level->animals.emplace_back(Template(*a.species));
-    level->wayPointsForThatLevel.emplace_back(Root(scene, *node, "Path_" + std::to_string(i), f, a.path));
+    level->wayPointsForThatLevel.emplace_back(Root(scene, *node, "Path_" + std::to_string(i), f, a.path, a.eatPoints));
     if (!a.attack.empty()) {
       // The run starts where the walk does, so an animal leaves its path without a jump.
       std::vector<Vec3> run{a.path.front()};

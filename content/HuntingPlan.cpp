@@ -10,33 +10,35 @@ namespace {
 using engine::Vec3;
 using O = ::ObjectiveAnimals;
 
+// name, plural, objective, health, body (width, height, length), movement, predator, walk, run,
+// charge factor.
 constexpr Species kSpecies[] = {
-    {"Gazelle", "Gazelles", &O::gazelle, 60, {0.5f, 0.9f, 1.2f}, Movement::Land, false},
-    {"DottedGazelle", "Dotted Gazelles", &O::gazelleDotted, 60, {0.5f, 0.9f, 1.2f}, Movement::Land, false},
-    {"Zebra", "Zebras", &O::zebra, 120, {0.7f, 1.4f, 2.2f}, Movement::Land, false},
-    {"Wildebeest", "Wildebeests", &O::wildbeast, 150, {0.8f, 1.4f, 2.3f}, Movement::Land, false},
-    {"Buffalo", "Buffaloes", &O::buffalo, 200, {1.2f, 1.6f, 2.8f}, Movement::Land, false},
-    {"Hippo", "Hippos", &O::hipppo, 300, {1.6f, 1.6f, 4.0f}, Movement::Land, false},
-    {"Rhino", "Rhinos", &O::rhino, 300, {1.4f, 1.7f, 3.6f}, Movement::Land, false},
-    {"Elephant", "Elephants", &O::elephant, 400, {2.5f, 3.2f, 5.0f}, Movement::Land, false},
-    {"Hyena", "Hyenas", &O::hyena, 100, {0.6f, 0.9f, 1.5f}, Movement::Land, true},
-    {"Wolf", "Wolves", &O::wolf, 100, {0.5f, 0.9f, 1.4f}, Movement::Land, true},
-    {"Cheetah", "Cheetahs", &O::cheetah, 100, {0.5f, 0.9f, 1.6f}, Movement::Land, true},
-    {"BlackCheetah", "Black Cheetahs", &O::cheetahBlack, 120, {0.5f, 0.9f, 1.6f}, Movement::Land, true},
-    {"Lion", "Lions", &O::lion, 150, {0.8f, 1.2f, 2.4f}, Movement::Land, true},
-    {"Crocodile", "Crocodiles", &O::crocodile, 200, {0.8f, 0.5f, 4.0f}, Movement::Land, true},
-    {"Duck", "Ducks", &O::duck, 40, {0.4f, 0.4f, 0.5f}, Movement::Flying, false},
-    {"Seagull", "Seagulls", &O::seagull, 40, {0.5f, 0.3f, 0.5f}, Movement::Flying, false},
-    {"Owl", "Owls", &O::owl, 50, {0.5f, 0.5f, 0.5f}, Movement::Flying, false},
-    {"Eagle", "Eagles", &O::eagle, 60, {0.9f, 0.4f, 0.8f}, Movement::Flying, false},
-    {"Tuna", "Tunas", nullptr, 100, {0.5f, 0.6f, 1.6f}, Movement::Swimming, false},
-    {"Grouper", "Groupers", nullptr, 100, {0.7f, 0.7f, 1.4f}, Movement::Swimming, false},
-    {"Shark", "Sharks", nullptr, 250, {0.9f, 1.0f, 3.5f}, Movement::Swimming, true},
-    {"Triceratops", "Triceratopses", &O::Triceratops, 500, {2.5f, 3.0f, 8.0f}, Movement::Land, false},
-    {"Ankylosaurus", "Ankylosauruses", &O::Ankylosaurus, 500, {2.5f, 2.0f, 7.0f}, Movement::Land, false},
-    {"Velociraptor", "Velociraptors", &O::Velociraptor, 150, {0.6f, 1.2f, 2.0f}, Movement::Land, true},
-    {"Spinosaurus", "Spinosauruses", &O::spinosaurus, 600, {2.5f, 5.0f, 12.0f}, Movement::Land, true},
-    {"TRex", "T-Rexes", &O::Trex, 800, {2.5f, 5.0f, 12.0f}, Movement::Land, true},
+    {"Gazelle", "Gazelles", &O::gazelle, 60, {0.5f, 0.9f, 1.2f}, Movement::Land, false, 1, 6, 1.0f},
+    {"DottedGazelle", "Dotted Gazelles", &O::gazelleDotted, 60, {0.5f, 0.9f, 1.2f}, Movement::Land, false, 1, 6, 1.0f},
+    {"Zebra", "Zebras", &O::zebra, 120, {0.7f, 1.4f, 2.2f}, Movement::Land, false, 1, 6, 1.0f},
+    {"Wildebeest", "Wildebeests", &O::wildbeast, 150, {0.8f, 1.4f, 2.3f}, Movement::Land, false, 1, 5, 1.0f},
+    {"Buffalo", "Buffaloes", &O::buffalo, 200, {1.2f, 1.6f, 2.8f}, Movement::Land, false, 1, 5, 1.2f},
+    {"Hippo", "Hippos", &O::hipppo, 300, {1.6f, 1.6f, 4.0f}, Movement::Land, false, 1, 4, 1.2f},
+    {"Rhino", "Rhinos", &O::rhino, 300, {1.4f, 1.7f, 3.6f}, Movement::Land, false, 1, 5, 1.3f},
+    {"Elephant", "Elephants", &O::elephant, 400, {2.5f, 3.2f, 5.0f}, Movement::Land, false, 1, 4, 1.2f},
+    {"Hyena", "Hyenas", &O::hyena, 100, {0.6f, 0.9f, 1.5f}, Movement::Land, true, 1, 6, 1.2f},
+    {"Wolf", "Wolves", &O::wolf, 100, {0.5f, 0.9f, 1.4f}, Movement::Land, true, 1, 6, 1.2f},
+    {"Cheetah", "Cheetahs", &O::cheetah, 100, {0.5f, 0.9f, 1.6f}, Movement::Land, true, 1, 8, 1.25f},
+    {"BlackCheetah", "Black Cheetahs", &O::cheetahBlack, 120, {0.5f, 0.9f, 1.6f}, Movement::Land, true, 1, 8, 1.25f},
+    {"Lion", "Lions", &O::lion, 150, {0.8f, 1.2f, 2.4f}, Movement::Land, true, 1, 7, 1.2f},
+    {"Crocodile", "Crocodiles", &O::crocodile, 200, {0.8f, 0.5f, 4.0f}, Movement::Land, true, 1, 4, 1.5f},
+    {"Duck", "Ducks", &O::duck, 40, {0.4f, 0.4f, 0.5f}, Movement::Flying, false, 2, 4, 1.0f},
+    {"Seagull", "Seagulls", &O::seagull, 40, {0.5f, 0.3f, 0.5f}, Movement::Flying, false, 2, 4, 1.0f},
+    {"Owl", "Owls", &O::owl, 50, {0.5f, 0.5f, 0.5f}, Movement::Flying, false, 2, 3, 1.0f},
+    {"Eagle", "Eagles", &O::eagle, 60, {0.9f, 0.4f, 0.8f}, Movement::Flying, false, 2, 5, 1.5f},
+    {"Tuna", "Tunas", nullptr, 100, {0.5f, 0.6f, 1.6f}, Movement::Swimming, false, 1, 2, 1.0f},
+    {"Grouper", "Groupers", nullptr, 100, {0.7f, 0.7f, 1.4f}, Movement::Swimming, false, 1, 2, 1.0f},
+    {"Shark", "Sharks", nullptr, 250, {0.9f, 1.0f, 3.5f}, Movement::Swimming, true, 1, 3, 1.5f},
+    {"Triceratops", "Triceratopses", &O::Triceratops, 500, {2.5f, 3.0f, 8.0f}, Movement::Land, false, 1, 5, 1.0f},
+    {"Ankylosaurus", "Ankylosauruses", &O::Ankylosaurus, 500, {2.5f, 2.0f, 7.0f}, Movement::Land, false, 1, 4, 1.0f},
+    {"Velociraptor", "Velociraptors", &O::Velociraptor, 150, {0.6f, 1.2f, 2.0f}, Movement::Land, true, 1, 9, 1.2f},
+    {"Spinosaurus", "Spinosauruses", &O::spinosaurus, 600, {2.5f, 5.0f, 12.0f}, Movement::Land, true, 1, 6, 1.2f},
+    {"TRex", "T-Rexes", &O::Trex, 800, {2.5f, 5.0f, 12.0f}, Movement::Land, true, 1, 7, 1.2f},
 };
 
 const Species& Named(std::string_view name) {
@@ -67,6 +69,9 @@ std::vector<const Species*> Pool(HuntSet set) {
   for (const char* n : names) pool.push_back(&Named(n));
   return pool;
 }
+
+/// The way point of a land animal's loop where it stops to eat.
+constexpr int32_t kEatWayPoint = 2;
 
 bool LandSet(HuntSet set) {
   return set == HuntSet::Green || set == HuntSet::Savanna || set == HuntSet::Desert || set == HuntSet::Dino;
@@ -136,14 +141,15 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
 
   // Mission kinds by number: every third level is timed, every eighth keeps its animals running, from
   // level 5 one in five provokes its predators and one in six lets wounded animals fight back; expert
-  // levels are all timed and every fourth has animals that flee when hit.
+  // levels are all timed, every fourth has animals that flee when hit and one in six animals that
+  // fight back.
   plan.timed = expert || (land && n % 3 == 0) || (set == HuntSet::Flying && n % 2 == 0) ||
                (set == HuntSet::UnderWater && n % 4 == 0);
   plan.continuousRun = set == HuntSet::UnderWater || (land && n % 8 == 7) || (set == HuntSet::Flying && n % 3 == 0) ||
                        (expert && n % 5 == 0);
   plan.huntAttack = land && n >= 5 && n % 5 == 4;
   plan.escapeAttack = expert && n % 4 == 2;
-  plan.animalAttack = plan.huntAttack || plan.escapeAttack || (land && n % 6 == 5);
+  plan.animalAttack = plan.huntAttack || plan.escapeAttack || ((land || expert) && n % 6 == 5);
   plan.underwaterEnvironment = (n - 1) % 4;
 
   const std::vector<const Species*> pool = Pool(set);
@@ -180,13 +186,20 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
     const float across = (static_cast<float>(j) - static_cast<float>(count - 1) / 2) * spread;
     const Vec3 centre(across, height, depth + static_cast<float>(j % 2) * 4);
     a.path = Loop(centre, radius, points);
+    // A grazer stops to eat at the far side of its loop: the walk reports its start first, then
+    // every way point from the first one on.
+    if (a.species->movement == Movement::Land) a.eatPoints = {kEatWayPoint + 1};
     if (plan.escapeAttack) {
       // Away from the player and out of the scene.
       a.attack = {a.path[0] + Vec3(0, 0, 12), a.path[0] + Vec3(across * 0.5f, 0, 30), a.path[0] + Vec3(across, 0, 50)};
     } else if (plan.animalAttack || (set == HuntSet::UnderWater && a.species->predator)) {
-      // Straight at the player, stopping just in front of the spawn point.
+      // Straight at the player. The strike comes two way points before the run's end (the run counts
+      // where it starts as its first), so the run goes on past him: the strike falls just in front of
+      // the spawn point, and a bird swoops on beside him and back out to where it came from. The run
+      // is a closed path timed by its open length: ending near its start keeps the charge at the
+      // animal's own speed.
       const Vec3 front(0, height, 3);
-      a.attack = {a.path[0] + (front - a.path[0]) * 0.5f, front};
+      a.attack = {a.path[0] + (front - a.path[0]) * 0.5f, front, Vec3(6, height, 0), a.path[0] + Vec3(3, 0, -4)};
     }
     plan.animals.push_back(std::move(a));
   }

@@ -39,6 +39,9 @@ struct Species {
   engine::Vec3 size;     ///< body box, metres (width, height, length)
   Movement movement;
   bool predator;         ///< may be provoked into attacking the player
+  int32_t walkSpeed;     ///< time scale of its walk (about a metre a second at 1 on a free path)
+  int32_t runSpeed;      ///< metres a second of its attack run; time scale of its running paths
+  float runSpeedMultiPlier;  ///< how much faster than its run it charges
 };
 
 /// Every species with a template.
@@ -51,6 +54,7 @@ struct PlannedAnimal {
   const Species* species = nullptr;
   std::vector<engine::Vec3> path;    ///< way points in the level's frame (x right, y up, z ahead), metres
   std::vector<engine::Vec3> attack;  ///< attack or escape run, same frame; empty without one
+  std::vector<int32_t> eatPoints;    ///< way points where it stops to eat, numbered as its walk reports them
 };
 
 /// One hunting level.

@@ -337,14 +337,14 @@ engine::Routine AnimalController::PauseTween(bool eat) {
 }
 
 bool AnimalController::RunPointsExhausted() {
-  int limit = 0;
+  bool reached = false;
   if (MConstants::CurrentGameMode == Mode::SURVIVAL_MODE) {
-    if (const SurvivalLevel* stage = SurvivalStage()) limit = stage->runPointsLimit;
+    const SurvivalLevel* stage = SurvivalStage();
+    reached = stage && Level::RunPointsLimitReached(stage->runPointsLimit, runPointCount);
   } else if (const Level* level = CurrentLevel()) {
-    limit = level->runPointsLimit;
+    reached = level->RunPointsLimitReached(runPointCount);
   }
-  // A limit of 0 or less is no limit: most levels leave it unset.
-  if (limit <= 0 || runPointCount < limit) return false;
+  if (!reached) return false;
   MConstants::isPlayerWin = false;
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->GameOver();
   return true;

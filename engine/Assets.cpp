@@ -25,6 +25,8 @@ struct BuiltTemplates : EngineSystem {
 // Background copies of one host, completed at the start of the frame they fall due in.
 struct AssetLoader : EngineSystem {
   explicit AssetLoader(Engine& h) : host(&h) {}
+  /// After the host's start-of-frame systems (see Engine.h).
+  int SystemOrder() const override { return 20; }
   ~AssetLoader() override {
     for (auto& load : pending) load->callbacks_.clear();
   }

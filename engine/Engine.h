@@ -1,7 +1,28 @@
 #pragma once
-// The host: owns the loaded scenes, the clock, the per-frame hook lists, routines and delayed calls,
-// and runs the frame loop. One host is current at a time; game code reaches it through the free
-// functions at the bottom of this header.
+// The host: owns the loaded scenes, the clock, the per-frame hook lists, routines, delayed calls and its
+// systems, and runs the frame loop. One host is current at a time; game code reaches it through the
+// free functions at the bottom of this header.
+//
+// One frame (Step), in order:
+//  1. A scene load asked for takes effect: the old scene's OnDisable and OnDestroy, the new scene's
+//     build, the systems' SceneLoaded (physics, then the navigation bake from what the build made), then
+//     OnCreate and OnEnable of its active components in execution order. Then the systems' PreFrame.
+//  2. OnFirstFrame of every component woken since the last frame.
+//  3. For each whole fixed step of the frame's game time: OnFixedStep, the physics step with its trigger
+//     and contact callbacks, routines waiting for a fixed step.
+//  4. OnFrame, then tweens, then navigation agents (AfterFrame).
+//  5. Delayed calls that fell due, then routines.
+//  6. Animation and the IK pass (Animate).
+//  7. OnLateFrame, then particles and the cameras' image effects (AfterLateFrame).
+//  8. End-of-frame routines, deferred destroys, a background scene load that completed (as in 1), the
+//     systems' EndFrame.
+//
+// Systems. The host makes its own when it is built, so their order never depends on which one the
+// game reaches first. In every phase they run by order, lower first: input -1000, audio 10, physics
+// 30, tweens 40, navigation 50, animation 60, interface settings 70, graphics 100. Kits made on first
+// use take their places by their own SystemOrder(): analytics -200, the main-thread dispatcher -100,
+// ads -50, background asset loads 20. System<S>() finds any of them and makes any other on first use;
+// equal orders run in the order the systems were made.
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,21 +47,23 @@ struct EngineSettings {
   std::optional<DateTime> startDate;  ///< the calendar date at the start; unset: the wall clock
 };
 
-/// A host service with its own place in the frame (physics, animation, input, tweening ...).
-/// Created on first use through Engine::System<S>() and destroyed with the host, after the scenes.
+/// A host service with its own place in the frame (physics, animation, input, tweening ...). The host's
+/// own are made with the host (see the top of this header), any other on first use through
+/// Engine::System<S>(); all are destroyed with the host, after the scenes, the last made first.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void PreFrame() {}                    ///< before first-frame hooks: input, dispatch queues
   virtual void FixedStep() {}                   ///< after components' fixed steps: physics, triggers
-  virtual void AfterFrame() {}                  ///< after OnFrame: tweens
+  virtual void AfterFrame() {}                  ///< after OnFrame: tweens, navigation agents
   virtual void Animate() {}                     ///< animation evaluation and the IK pass
   virtual void AfterLateFrame() {}              ///< after OnLateFrame: cameras, drawing
   virtual void EndFrame() {}                    ///< after deferred destroys
   virtual void SceneLoaded(Scene&) {}           ///< a scene has been built; its components wake right after
   virtual void SceneUnloading(Scene&) {}        ///< a scene is about to be torn down
   virtual void NodeActivationChanged(Node&) {}  ///< a subtree was (de)activated
-  /// Lower runs first in each phase.
+  /// Where a system made on first use runs in each phase, lower first (the host's own have theirs set
+  /// by the host).
   virtual int SystemOrder() const { return 0; }
 };
 
@@ -175,6 +198,7 @@ class Engine {
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;
+    int order = 0;
   };
   struct HookList {
     std::vector<Component*> items;
@@ -196,8 +220,14 @@ class Engine {
   };
   struct Builder;
 
+  /// Makes the host's own systems, each at its place in the frame (EngineSystems.cpp).
+  void AddHostSystems();
+  template <typename S>
+  void AddHostSystem(int order);
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
   void ApplyPendingLoad();
+  void AdvanceSceneLoads();
   void ReplaceScenes(const std::string& name);
   void UnloadScene(std::unique_ptr<Scene>& scene);
   /// Writes the key-value store's pending values when it is open (a failure is logged).
@@ -208,6 +238,8 @@ class Engine {
   void RunDelayedCalls();
   void RunRoutines();
   void RunEndOfFrame();
+  /// Resumes the routines waiting for `wait` that were suspended before `phase`.
+  void ResumeWaiting(WaitKind wait, uint64_t phase);
   void ResumeRoutine(RoutineState& state);
   static void ReleaseOwner(RoutineState& state);
   static void FinishRoutine(RoutineState& state);

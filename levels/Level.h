@@ -68,5 +68,7 @@ class Level : public engine::Component {
 
   /// True when a fleeing animal with `runPoints` run points has reached the level's limit. A limit of
   /// 0 or less is no limit: a level that sets none never fails on run points.
-  bool RunPointsLimitReached(int32_t runPoints) const { return runPointsLimit > 0 && runPoints >= runPointsLimit; }
+  bool RunPointsLimitReached(int32_t runPoints) const { return RunPointsLimitReached(runPointsLimit, runPoints); }
+  /// The same rule for any holder of a run-point limit (a survival stage too).
+  static bool RunPointsLimitReached(int32_t limit, int32_t runPoints) { return limit > 0 && runPoints >= limit; }
 };

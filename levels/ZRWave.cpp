@@ -200,7 +200,9 @@ engine::Ref<engine::Node> ZRWave::GetClosestEnemy() const {
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const auto& enemy : baseScriptsList) {
     const ZREnemyMain* e = enemy.Get();
-    if (!e || e->isReserveEnemy) continue;
+    // A held-back enemy is no target, nor one without a chest to follow yet (it has not come into play:
+    // a rider still on its vehicle), which would leave the crosshair without a target.
+    if (!e || e->isReserveEnemy || !e->chestBoneTransform) continue;
     const float d = engine::Vec3::Distance(from, e->transform().position());
     if (d < bestDistance) {  // strictly nearer: on a tie the earlier one stays
       bestDistance = d;

@@ -103,7 +103,8 @@ class ZRWave : public engine::Component {
   bool CanThrowArrow() const;
   /// A random kill-list enemy, paused for the arrows (call CanThrowArrow first); nullptr when empty.
   engine::Node* GetAnimal();
-  /// Chest of the nearest non-reserve kill-list enemy, measured from the player rig; empty when none.
+  /// Chest of the nearest non-reserve kill-list enemy that has one, measured from the player rig; empty
+  /// when none.
   engine::Ref<engine::Node> GetClosestEnemy() const;
   /// Selects weapon weaponId and hides dummyWeapon.
   void OnChageWeaponRequest();

@@ -28,8 +28,6 @@ namespace engine {
 class InputSystem : public EngineSystem {
  public:
   explicit InputSystem(Engine& engine) : engine_(engine) {}
-  /// Input is fixed before every other system's start-of-frame work.
-  int SystemOrder() const override { return -1000; }
   /// Ends timed holds that ran out, lets the drivers act, then fixes this frame's input.
   void PreFrame() override;
 

@@ -108,8 +108,8 @@ bool NavigationSystem::Impl::StraightPath(Vec3 from, Vec3 to, const dtPolyRef* p
   return true;
 }
 
-// Created on first use (often by the first agent waking in a loaded scene): bake what is loaded now.
-NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { Bake(); }
+// Made with the host, before any scene is loaded: each scene's mesh is baked as it loads.
+NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 NavigationSystem::~NavigationSystem() {
   for (NavAgent* a : impl_->agents) a->system_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The host's navigation mesh (Recast to build it, Detour to query it) and the agents that walk it. The
-// mesh is baked when a scene has been built, before its components wake (and when the system is first
-// used, for the scenes already loaded), from the solid colliders
+// mesh is baked when a scene has been built, before its components wake (and again on Bake(), for
+// what is loaded then), from the solid colliders
 // marked as navigation geometry (Collider::navigationStatic, or under a NavStatic node) and the scene's
 // OffMeshLinks. Agents move after the frame's OnFrame hooks, each along its straight path, and keep
 // their paths as polygon corridors (Detour's) that follow small moves without a new search.
@@ -48,7 +48,7 @@ class NavigationSystem : public EngineSystem {
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-  /// The current host's navigation (created on first use).
+  /// The current host's navigation.
   static NavigationSystem& Current();
 
   void SceneLoaded(Scene& scene) override;

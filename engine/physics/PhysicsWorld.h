@@ -38,14 +38,13 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  /// The current host's world (created on first use).
+  /// The current host's world.
   static PhysicsWorld& Current();
 
   void FixedStep() override;
   void NodeActivationChanged(Node& node) override;
   void SceneLoaded(Scene& scene) override;
   void SceneUnloading(Scene& scene) override;
-  int SystemOrder() const override { return -100; }
 
   // Registration (components call these from OnEnable / OnDisable).
   void AddCollider(Collider& collider);

@@ -57,7 +57,6 @@ class GraphicsSystem : public EngineSystem {
   int64_t renderedFrames = 0;  ///< frames the cameras have drawn
 
   void AfterLateFrame() override;
-  int SystemOrder() const override { return 100; }  // after cameras and tweens have moved things
 
   void Add(Camera& camera);
   void Remove(Camera& camera);

@@ -181,8 +181,13 @@ TEST_F(CampaignLevels, EveryLevelObjectGetsItsPlannedWavesChainedFromStartToFina
       EXPECT_EQ(waves[w]->nextWave.Get(), w + 1 < waves.size() ? &waves[w + 1]->node() : nullptr);
       ASSERT_TRUE(waves[w]->zrCover && waves[w]->zrCover->playerPoint);
       ASSERT_TRUE(waves[w]->waypointsContainer);
-      std::vector<CreateEnemy*> spawns = waves[w]->node().GetComponentsInChildren<CreateEnemy>(true);
+      // The riders of a vehicle ride their seats; the others stand on the wave's ground.
+      std::vector<CreateEnemy*> spawns, riders;
+      for (CreateEnemy* spawn : waves[w]->node().GetComponentsInChildren<CreateEnemy>(true)) {
+        (spawn->isStaticEnemy ? riders : spawns).push_back(spawn);
+      }
       ASSERT_EQ(spawns.size(), plan.waves[w].enemies.size());
+      ASSERT_EQ(riders.size(), plan.waves[w].props.riders.size());
       const std::string kind(EnemyKindName(plan.waves[w].enemies[0].kind));
       EXPECT_EQ(spawns[0]->node().name.rfind("Spawn_" + kind + "_0", 0), 0u) << spawns[0]->node().name;
       for (size_t j = 0; j < spawns.size(); ++j) {
@@ -278,7 +283,7 @@ TEST_F(CampaignLevels, CoversAndBeatsAreWalkableAndOneEnemyOfEachPatrollingWaveW
         }
         int overLinks = 0;
         for (CreateEnemy* spawn : wave->node().GetComponentsInChildren<CreateEnemy>(true)) {
-          if (spawn->enemyType == EnemyType::Boss) continue;
+          if (spawn->enemyType == EnemyType::Boss || spawn->isStaticEnemy) continue;  // bosses and riders
           SCOPED_TRACE(spawn->node().name);
           const Vec3 spot = spawn->transform().position();
           ASSERT_TRUE(spawn->coverWayPoints && spawn->patrolWayPoints);

@@ -13,7 +13,7 @@
 #include "content/FirstPersonRigTemplate.h"
 #include "content/HuntingPlan.h"
 #include "content/HuntingScenes.h"
-#include "ContentFixture.h"
+#include "HuntingFixture.h"
 #include "core/MConstants.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/AnimalController.h"
@@ -39,22 +39,7 @@ namespace {
 
 using Mode = MConstants::GAME_MODES;
 
-class HuntingScenes : public testing_support::ContentTest {
- protected:
-  /// Loads `scene` for level `level` of `mode` and runs its first frames.
-  void Load(const std::string& scene, Mode mode, int level) {
-    MConstants::CurrentGameMode = mode;
-    MConstants::CurrentLevelNumber = level;
-    host().LoadSceneNow(scene);
-    Frames(2);
-  }
-  std::vector<AnimalController*> Animals() {
-    std::vector<AnimalController*> animals;
-    host().ActiveScene().FindAll(animals, false);
-    std::erase_if(animals, [](AnimalController* a) { return a->isDummyAnimal; });
-    return animals;
-  }
-};
+class HuntingScenes : public testing_support::HuntingTest {};
 
 TEST_F(HuntingScenes, EachSceneAndModePlaysItsLevelWithItsAnimalsOnTheirPaths) {
   struct Case {
@@ -183,6 +168,7 @@ TEST_F(HuntingScenes, ATimedLevelCountsFromTheBeginTapAndARevivedTimeOutGetsItsF
 
   Seconds(2.1);  // the level end's interstitial
   ASSERT_EQ(Ui::ClickByPath("HUD/GameOverMenu/Body/FailUI/ReviveButton"), ClickResult::Clicked);
+  ASSERT_EQ(Ui::ClickByPath("HUD/ReviveMenu/AcceptButton"), ClickResult::Clicked);  // the revive offer
   ASSERT_TRUE(RunUntil([] { return !MConstants::isGameOver; }, 10)) << "the revive video pays out";
   EXPECT_FALSE(MConstants::isTimeOver);
   Seconds(plan.levelTime - 1);

@@ -1,0 +1,111 @@
+#include "enemies/ZRJeepController.h"
+
+#include "enemies/ZRAIWeapon.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/kits/SplineFollower.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "levels/ZRHurdleBreaker.h"
+#include "levels/ZrPlayerUIController.h"
+
+using engine::Node;
+using engine::Quat;
+using engine::Time;
+using engine::Vec3;
+
+
+void ZRJeepController::OnFirstFrame() {
+  ragdollRigidbodies.clear();
+  for (engine::RigidBody* body : node().GetComponentsInChildren<engine::RigidBody>(true)) {
+    body->isKinematic = true;
+    ragdollRigidbodies.emplace_back(body);
+  }
+  if (ZrPlayerUIController* side = ZrPlayerUIController::instance.Get()) targetTransform = side->playerTagetBoneTransform;
+  if (!targetTransform) engine::Log::Error("ZRJeepController ", node().Path(), ": no player to aim at");
+  StartRoutine(FireSequence());
+  animator = GetComponentInChildren<engine::Animator>(true);
+}
+
+engine::Routine ZRJeepController::FireSequence() {
+  while (isShootingEnabled) {
+    if (Time::time() >= nextFireTime) {
+      FireOneShot();
+      if (engine::AudioSource* source = audioSource.Get()) source->Play();
+      nextFireTime = Time::time() + 1.0f / randomFireRate;
+    }
+    TurnTowardTarget();
+    co_await engine::NextFrame{};
+  }
+}
+
+void ZRJeepController::TurnTowardTarget() {
+  Node* body = enemyTransform.Get();
+  const Node* target = targetTransform.Get();
+  if (!body || !target) return;
+  Vec3 heading = target->transform.position() - body->transform.position();
+  heading.y = 0;
+  if (heading.SqrMagnitude() < 1e-8f) return;
+  body->transform.SetRotation(Quat::Slerp(body->transform.rotation(), Quat::LookRotation(heading), kTurnRate * Time::deltaTime()));
+}
+
+void ZRJeepController::FireOneShot() {
+  const Node* target = targetTransform.Get();
+  ZRAIWeapon* weapon = currentAIWeapon.Get();
+  if (!target || !weapon) return;
+  Node& muzzle = weapon->firePoint ? *weapon->firePoint : weapon->node();
+  const Vec3 targetPosition = target->transform.position();
+  muzzle.transform.LookAt(targetPosition + offsetVector);
+  const Vec3 origin = muzzle.transform.position();
+  const Vec3 toTarget = (targetPosition - offsetVector) - origin;
+  const float aimAngle = Vec3::Angle(muzzle.transform.forward(), toTarget);
+  engine::ParticleSystem* tracer = weapon->bulletParticle.Get();
+  for (int32_t pellet = 0; pellet < weapon->pelletsPerShot; ++pellet) {
+    const Quat base = aimAngle < weapon->maxFiringAngle ? Quat::LookRotation(toTarget) : Quat::LookRotation(muzzle.transform.forward());
+    const float a = engine::Random::Float(-weapon->InAccuracy, weapon->InAccuracy);
+    const float b = engine::Random::Float(-weapon->InAccuracy, weapon->InAccuracy);
+    fireRotation = base * Quat::Euler(a, b, 0);
+    if (tracer) {
+      tracer->transform().SetRotation(fireRotation);
+      tracer->Play();
+    }
+  }
+  // One sound, one flash and one ray per shot, however many pellets it has: the ray follows the last.
+  if (engine::AudioSource* source = audioSource.Get(); source && weapon->fireAudio) source->PlayOneShot(weapon->fireAudio);
+  if (engine::ParticleSystem* flash = weapon->muzzleParticle.Get()) flash->Play();
+  const Vec3 direction = tracer ? tracer->transform().forward() : fireRotation * Vec3::Forward();
+  hit = {};
+  if (!engine::Physics::Ray(origin, direction, hit, kShotRange, enemyLayerMask)) return;
+  if (ZrPlayerUIController* side = ZrPlayerUIController::instance.Get()) side->SpawnParticle(hit, weapon->DamageToPlayer);
+  if (hit.collider && hit.collider->node().layer == kHurdleLayer) {
+    if (auto* hurdle = hit.collider->node().GetComponentInParent<ZRHurdleBreaker>()) hurdle->TakeDamage(kHurdleDamage);
+  }
+}
+
+void ZRJeepController::OnTriggerBegin(engine::Collider& other) {
+  if (!other.node().CompareTag("Stop")) return;
+  if (engine::SplineFollower* follower = splineController.Get()) follower->Stop();
+}
+
+void ZRJeepController::OnDamage(Vec3 hitPoint) {
+  if (engine::Animator* anim = animator.Get()) anim->SetEnabled(false);
+  for (const auto& ref : ragdollRigidbodies) {
+    if (engine::RigidBody* body = ref.Get()) body->isKinematic = false;
+  }
+  node().SetParent(nullptr);
+  if (Node* body = enemyTransform.Get()) body->SetParent(nullptr);
+  isShootingEnabled = false;
+  // Pushed away from the blast, a little upward, less the further a part is (nothing beyond 2 m).
+  for (const auto& ref : ragdollRigidbodies) {
+    engine::RigidBody* body = ref.Get();
+    if (!body) continue;
+    const Vec3 from = body->position() - hitPoint;
+    const float falloff = engine::Mathf::Clamp01(1.0f - 0.5f * from.Magnitude());
+    const Vec3 u = from.SqrMagnitude() > 0 ? from.Normalized() : Vec3::Zero();
+    body->AddForce(Vec3(u.x, u.y + kBlastLift, u.z) * (falloff * kBlastForce), engine::ForceMode::Impulse);
+  }
+}
