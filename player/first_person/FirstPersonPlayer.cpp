@@ -61,8 +61,8 @@ void FirstPersonPlayer::HitPointsGone() {
 
 void FirstPersonPlayer::DeathFadeComplete() {
   // The death is a lost level: the HUD's end opens the level-end menu (setting the flag alone would
-  // leave the player on a dark screen with nothing to press).
-  MConstants::isPlayerWin = false;
+  // leave the player on a dark screen with nothing to press). A level that has ended keeps its result.
+  if (!MConstants::isGameOver) MConstants::isPlayerWin = false;
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) {
     hud->GameOver();
   } else {
