@@ -4,13 +4,14 @@
 // sniper's one second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand
 // first (holds "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go
 // on target); now and then it taps a power-up button. In a first-person hunt it taps the briefing's
-// begin button, picks the animal charging at it or else the one nearest its view, holds "Fire" to bring the scope up while the look
-// pad turns the view onto the animal's body, lets go to shoot once the aim sits there, switches the
-// thermal view on before a shot at night, reloads between targets and gives up a level whose guns
-// are empty. At a level's end it taps through the level-end screens, each control once (no-thanks or
-// claim on the reward gauge, next level, or continue after a loss); in the menu scene it taps the
-// campaign's play button. It reads the game only to decide, as a person reads the screen, and acts
-// only through buttons, axes and clicks.
+// begin button, picks the animal charging at it or else the one nearest its view, turns the view
+// after it with the look pad, holds "Fire" to bring the scope up once the animal is near the
+// crosshair and lets go to shoot once the crosshair sits on it; it switches the thermal view on
+// before the scope at night, reloads between targets and gives up a level whose guns are empty. At a
+// level's end it taps through the level-end screens, each control once (no-thanks or claim on the
+// reward gauge, next level, or continue after a loss); in the menu scene it taps the campaign's play
+// button. It reads the game only to decide, as a person reads the screen, and acts only through
+// buttons, axes and clicks.
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@
 
 class AnimalController;
 class FirstPersonPlayer;
+class FirstPersonWeapon;
 class ZRCrossHairController;
 
 class Autoplayer : public engine::AutoplayDriver {
@@ -53,12 +55,8 @@ class Autoplayer : public engine::AutoplayDriver {
   /// Seconds "Fire" is held at least before a hunting shot is let go: the scope opens after 0.3 s and a
   /// release after more than 0.5 s shoots.
   static constexpr double kHuntHoldSeconds = 0.6;
-  /// Real seconds of steering a hunting shot after which a person lets it go where it is.
+  /// Real seconds the scope stays up without a shot before a person takes it down and tries again.
   static constexpr double kHuntGiveUpSeconds = 6.0;
-  /// Seconds an animal that could not be brought under the aim is left alone for another.
-  static constexpr double kHuntForgetSeconds = 8.0;
-  /// Share of the aimed zone's size (its half width) within which the shot is let go.
-  static constexpr float kHuntOnTarget = 0.5f;
   /// Share of the angle to the animal that one frame's push of the look pad asks the view to turn.
   static constexpr float kHuntSteerGain = 0.35f;
   /// Node path of the menu scene's campaign play button.
@@ -100,17 +98,32 @@ class Autoplayer : public engine::AutoplayDriver {
   static FirstPersonPlayer* HuntPlayer();
   void PlayHunt(FirstPersonPlayer& player);
   bool UseBriefing();
-  AnimalController* PickPrey() const;
-  void SteerShot(FirstPersonPlayer& player);
+  float BeyondReach(float bearingYaw) const;
+  AnimalController* ChoosePrey();
+  float Steer(AnimalController& prey);
+  void SteerShot(FirstPersonPlayer& player, AnimalController* prey, const FirstPersonWeapon* gun);
   void StopScoping(bool keepShot);
 
   // The first-person hunt's state.
+  struct Bearing {
+    float yaw = 0;
+    float pitch = 0;
+  };
   double scopeSince_ = -1;               // real time "Fire" went down; < 0: no finger on it
-  engine::Ref<AnimalController> prey_;   // the animal being aimed at
-  engine::Vec3 preyLast_;                // its aim point at the last frame
+  engine::Ref<AnimalController> prey_;   // the animal the view follows
+  Bearing preyBearing_;                  // where it stood from the view at the last frame
   double preyLastAt_ = -1;
+  Bearing viewFacing_;                   // where the view faced when its turning was last checked
+  double viewCheckAt_ = -1;
+  struct Reach {
+    float left = 0;   // bearing of the view at the left edge of its turn, degrees
+    float right = 0;
+    bool leftKnown = false;
+    bool rightKnown = false;
+  };
+  Reach reach_;                          // how far the view has been seen to turn in this level
+  engine::Ref<FirstPersonPlayer> huntPlayer_;  // the player the reach belongs to
   double lastShotAt_ = -1;               // real time of the last hunting shot
-  std::vector<std::pair<engine::Ref<AnimalController>, double>> forgotten_;  // given up on, until then
   double briefingSeenAt_ = -1;           // real time the begin button was first seen
 
   Counters counters_;

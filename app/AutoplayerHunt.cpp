@@ -42,18 +42,16 @@ constexpr std::string_view kGiveUpButton = "GiveUpButton";
 constexpr double kBriefingLook = 1.0;   // seconds a person reads the briefing before beginning
 constexpr double kTap = 0.1;            // seconds of a tap on a touch button
 constexpr double kPushSeconds = 0.1;    // one push of the look pad; renewed every frame while aiming
-constexpr float kLeadSeconds = 0.05f;   // a moving animal is aimed at where it will be this soon
-constexpr float kMinToleranceDegrees = 0.05f;
+constexpr float kSightRange = 200;       // metres a person picks an animal out at
+constexpr float kScopeDegrees = 8.0f;    // the scope comes up once the animal is this near the crosshair ...
+constexpr float kLoseDegrees = 16.0f;    // ... and goes down again once it is this far off
+constexpr double kEdgeSeconds = 0.5;     // the view is watched this long for turning ...
+constexpr float kEdgeTurnDegrees = 0.3f;  // ... and has met the edge of its turn below this ...
+constexpr float kEdgeOffDegrees = 2.0f;   // ... while the animal is still this far to that side
 constexpr double kReadyMargin = 0.05;   // seconds beyond the gun's fire rate before the next release
 
-// Where a person aims on an animal: the middle of its body (the largest zone), else any zone; with
-// the zone's half width in metres.
-struct AimPoint {
-  Vec3 at;
-  float halfWidth = 0.1f;
-};
-
-bool AimPointOf(const AnimalController& animal, AimPoint& aim) {
+// Where a person aims on an animal: the middle of its body (the largest zone), else any zone.
+bool AimPointOf(const AnimalController& animal, Vec3& aim) {
   const AnimalLocationDamage* chosen = nullptr;
   for (AnimalLocationDamage* zone : animal.node().GetComponentsInChildren<AnimalLocationDamage>(false)) {
     if (!chosen || zone->bodyPart == AnimalLocationDamage::BodyParts::Body) chosen = zone;
@@ -61,14 +59,11 @@ bool AimPointOf(const AnimalController& animal, AimPoint& aim) {
   }
   if (!chosen) return false;
   const engine::Node& node = chosen->node();
-  const Vec3 scale = node.transform.lossyScale();
-  aim.at = node.transform.position();
+  aim = node.transform.position();
   if (const auto* box = node.GetComponent<engine::BoxCollider>()) {
-    aim.at = node.transform.TransformPoint(box->center);
-    aim.halfWidth = 0.5f * std::min({box->size.x * scale.x, box->size.y * scale.y, box->size.z * scale.z});
+    aim = node.transform.TransformPoint(box->center);
   } else if (const auto* sphere = node.GetComponent<engine::SphereCollider>()) {
-    aim.at = node.transform.TransformPoint(sphere->center);
-    aim.halfWidth = sphere->radius * std::max({scale.x, scale.y, scale.z});
+    aim = node.transform.TransformPoint(sphere->center);
   }
   return true;
 }
@@ -92,16 +87,37 @@ Angles AnglesTo(const engine::Camera& camera, Vec3 point) {
   return a;
 }
 
+// What stops a shot: everything but the player's own colliders and the helpers shots pass through.
+uint32_t ShotMask() {
+  return engine::LayerMask::All & ~(engine::LayerMask::Bit(engine::KitWeapon::kPlayerLayer) |
+                                    engine::LayerMask::Bit(engine::KitWeapon::kIgnoreShotsLayer));
+}
+
 // Nothing stands between the view and the animal's aim point (what would stop a shot): a person sees
 // the animal, not the wall in front of it.
 bool InSight(const engine::Camera& camera, const AnimalController& animal, Vec3 point) {
   engine::RayHit hit;
-  const uint32_t mask = engine::LayerMask::All & ~(engine::LayerMask::Bit(engine::KitWeapon::kPlayerLayer) |
-                                                  engine::LayerMask::Bit(engine::KitWeapon::kIgnoreShotsLayer));
-  if (!engine::Physics::Segment(camera.node().transform.position(), point, hit, mask)) return true;
+  if (!engine::Physics::Segment(camera.node().transform.position(), point, hit, ShotMask())) return true;
   // Another hunted animal in front of this one takes the shot just as well.
   const AnimalController* owner = hit.collider ? hit.collider->node().GetComponentInParent<AnimalController>() : nullptr;
   return owner == &animal || (owner && Hunted(*owner));
+}
+
+// The bearing (degrees: yaw about the vertical, pitch above the horizon) of a world direction.
+Angles WorldAngles(Vec3 direction) {
+  Angles a;
+  a.yaw = engine::Mathf::Atan2(direction.x, direction.z) * engine::Rad2Deg;
+  a.pitch = engine::Mathf::Atan2(direction.y, std::hypot(direction.x, direction.z)) * engine::Rad2Deg;
+  return a;
+}
+
+// The crosshair's ray (the view's centre, as a shot leaves) meets a hunted animal first.
+bool CrosshairOnAnimal(const engine::Camera& camera) {
+  engine::RayHit hit;
+  const engine::Transform& view = camera.node().transform;
+  if (!engine::Physics::Ray(view.position(), view.forward(), hit, kSightRange, ShotMask())) return false;
+  const AnimalController* owner = hit.collider ? hit.collider->node().GetComponentInParent<AnimalController>() : nullptr;
+  return owner && Hunted(*owner);
 }
 
 // The level is played at night: a person sees the animals in the thermal view only.
@@ -119,10 +135,13 @@ FirstPersonPlayer* Autoplayer::HuntPlayer() {
 
 void Autoplayer::PlayHunt(FirstPersonPlayer& player) {
   endSeenAt_ = -1;
-  if (level_ != MConstants::CurrentLevelNumber) {
+  if (level_ != MConstants::CurrentLevelNumber || huntPlayer_.Get() != &player) {
+    // A new level (or the same one again, with a new player): the view's reach is learnt afresh.
     level_ = MConstants::CurrentLevelNumber;
+    huntPlayer_ = &player;
     StopScoping(false);
-    forgotten_.clear();
+    prey_ = nullptr;
+    reach_ = {};
   }
   // An out-of-ammunition dialog ends the hunt: no video refills the guns.
   if (engine::Node* giveUp = FindClickable(kGiveUpButton)) {
@@ -135,28 +154,29 @@ void Autoplayer::PlayHunt(FirstPersonPlayer& player) {
     StopScoping(false);
     return;
   }
+  auto* gun = dynamic_cast<FirstPersonWeapon*>(player.WeaponInHand());
+  AnimalController* prey = ChoosePrey();
   if (scopeSince_ >= 0) {
-    SteerShot(player);
+    SteerShot(player, prey, gun);
     return;
   }
-  auto* gun = dynamic_cast<FirstPersonWeapon*>(player.WeaponInHand());
   if (!gun) return;
-  AnimalController* prey = PickPrey();
   // Between targets, or on an empty clip, a person reloads.
   if (!gun->reloading() && gun->ammo > 0 && gun->bulletsLeft < gun->bulletsPerClip && (gun->bulletsLeft == 0 || !prey)) {
     if (Hold(kReload, kTap)) ++counters_.reloads;
     return;
   }
-  if (!prey || gun->reloading() || gun->bulletsLeft == 0) return;
+  if (!prey) return;
+  // The view follows the animal; the scope comes up once it is near the crosshair (an animal beyond the
+  // view's reach is waited for at the edge).
+  const float off = Steer(*prey);
+  if (off > kScopeDegrees || gun->reloading() || gun->bulletsLeft == 0) return;
   // At night the animals show in the thermal view; it goes off with every closing scope.
   if (NightLevel() && !MConstants::ThermalVision && ClickNamed(kThermalButton)) {
     ++counters_.thermal;
     return;
   }
-  if (!Press(kFire)) return;
-  scopeSince_ = now();
-  prey_ = prey;
-  preyLastAt_ = -1;
+  if (Press(kFire)) scopeSince_ = now();
 }
 
 bool Autoplayer::UseBriefing() {
@@ -171,82 +191,111 @@ bool Autoplayer::UseBriefing() {
   return true;
 }
 
-AnimalController* Autoplayer::PickPrey() const {
+float Autoplayer::BeyondReach(float bearingYaw) const {
+  // Degrees the bearing lies past the edges of the view's turn met so far (0 within them).
+  float beyond = 0;
+  if (reach_.rightKnown) beyond = std::max(beyond, engine::Mathf::DeltaAngle(reach_.right, bearingYaw));
+  if (reach_.leftKnown) beyond = std::max(beyond, engine::Mathf::DeltaAngle(bearingYaw, reach_.left));
+  return beyond;
+}
+
+AnimalController* Autoplayer::ChoosePrey() {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return nullptr;
+  const engine::Transform& view = camera->node().transform;
   AnimalController* best = nullptr;
-  float bestAngle = 0;
+  float bestScore = 0;
+  AnimalController* current = prey_.Get();
   for (AnimalController* animal : engine::FindAllOfType<AnimalController>()) {
-    if (!Hunted(*animal)) continue;
-    const bool skipped = std::any_of(forgotten_.begin(), forgotten_.end(), [&](const auto& f) {
-      return f.first.Get() == animal && now() < f.second;
-    });
-    AimPoint aim;
-    if (skipped || !AimPointOf(*animal, aim) || !InSight(*camera, *animal, aim.at)) continue;
-    // An animal charging at the player comes first, then the one nearest the aim.
-    const float angle = AnglesTo(*camera, aim.at).size() + (animal->attacking ? 0.0f : 360.0f);
-    if (!best || angle < bestAngle) {
+    Vec3 aim;
+    if (!Hunted(*animal) || !AimPointOf(*animal, aim) || !InSight(*camera, *animal, aim)) continue;
+    // One within the view's reach before one beyond it; then one charging at the player, the one
+    // followed already, and the one nearest the aim.
+    const float beyond = BeyondReach(WorldAngles(aim - view.position()).yaw);
+    const float score = AnglesTo(*camera, aim).size() + beyond * 10 + (animal->attacking ? 0.0f : 720.0f) +
+                        (animal == current ? 0.0f : 90.0f);
+    if (!best || score < bestScore) {
       best = animal;
-      bestAngle = angle;
+      bestScore = score;
     }
+  }
+  if (best != current) {
+    StopScoping(false);
+    prey_ = best;
+    preyLastAt_ = -1;
+    viewCheckAt_ = -1;
   }
   return best;
 }
 
-void Autoplayer::SteerShot(FirstPersonPlayer& player) {
-  const double held = now() - scopeSince_;
-  AnimalController* prey = prey_.Get();
-  if (!prey || !Hunted(*prey) || !Pressed(kFire)) {
-    // The animal fell or ran out of reach, or the button went from under the finger: another one, or
-    // none.
-    prey = Pressed(kFire) ? PickPrey() : nullptr;
-    if (!prey) {
-      StopScoping(false);
-      return;
-    }
-    prey_ = prey;
-    preyLastAt_ = -1;
-  }
+float Autoplayer::Steer(AnimalController& prey) {
   const engine::Camera* camera = engine::Camera::main();
-  AimPoint aim;
-  if (!camera || !AimPointOf(*prey, aim)) {
+  Vec3 aim;
+  if (!camera || !AimPointOf(prey, aim)) return 360;
+  const engine::Transform& view = camera->node().transform;
+  // How fast the animal crosses the view (degrees a second): a moving animal is followed, not chased.
+  const Angles bearing = WorldAngles(aim - view.position());
+  Angles drift;
+  const float frame = preyLastAt_ >= 0 ? static_cast<float>(now() - preyLastAt_) : 0.0f;
+  if (frame > 0) {
+    drift.yaw = engine::Mathf::DeltaAngle(preyBearing_.yaw, bearing.yaw) / frame;
+    drift.pitch = (bearing.pitch - preyBearing_.pitch) / frame;
+  }
+  preyBearing_ = {bearing.yaw, bearing.pitch};
+  preyLastAt_ = now();
+  const Angles off = AnglesTo(*camera, aim);
+
+  // A view that no longer turns toward an animal well off to one side has met the edge of its turn
+  // there: a person remembers how far the view goes.
+  const Angles facing = WorldAngles(view.forward());
+  if (viewCheckAt_ < 0) {
+    viewCheckAt_ = now();
+    viewFacing_ = {facing.yaw, facing.pitch};
+  } else if (now() - viewCheckAt_ >= kEdgeSeconds) {
+    const float turned = std::abs(engine::Mathf::DeltaAngle(viewFacing_.yaw, facing.yaw));
+    if (turned < kEdgeTurnDegrees && std::abs(off.yaw) > kEdgeOffDegrees) {
+      (off.yaw > 0 ? reach_.right : reach_.left) = facing.yaw;
+      (off.yaw > 0 ? reach_.rightKnown : reach_.leftKnown) = true;
+    }
+    viewCheckAt_ = now();
+    viewFacing_ = {facing.yaw, facing.pitch};
+  }
+
+  // The pad turns the view by its value times the look's sensitivity each frame; a person pushes a
+  // share of the way there, plus the animal's own drift, and watches the view follow.
+  const SmoothMouseLook* look = SmoothMouseLook::instance.Get();
+  const float perUnit = std::max(look ? look->sensitivityAmt : 1.0f, 0.01f);
+  const float x = engine::Mathf::Clamp((kHuntSteerGain * off.yaw + drift.yaw * frame) / perUnit, -1.0f, 1.0f);
+  const float y = engine::Mathf::Clamp((kHuntSteerGain * off.pitch + drift.pitch * frame) / perUnit, -1.0f, 1.0f);
+  Push(kLookX, x, kPushSeconds);
+  Push(kLookY, y, kPushSeconds);
+  return off.size();
+}
+
+void Autoplayer::SteerShot(FirstPersonPlayer& player, AnimalController* prey, const FirstPersonWeapon* gun) {
+  const double held = now() - scopeSince_;
+  if (!prey || !Pressed(kFire)) {
+    // No animal left in sight, or the button went from under the finger.
     StopScoping(false);
     return;
   }
-  // A moving animal is led by its motion since the last frame.
-  Vec3 at = aim.at;
-  if (preyLastAt_ >= 0 && now() > preyLastAt_) {
-    const Vec3 velocity = (aim.at - preyLast_) / static_cast<float>(now() - preyLastAt_);
-    at = aim.at + velocity * kLeadSeconds;
+  const float off = Steer(*prey);
+  if (held >= kHuntGiveUpSeconds || off > kLoseDegrees) {
+    // The animal got away from the crosshair: the scope goes down until it is near again.
+    StopScoping(false);
+    return;
   }
-  preyLast_ = aim.at;
-  preyLastAt_ = now();
-
-  const Angles off = AnglesTo(*camera, at);
-  const float distance = (aim.at - camera->node().transform.position()).Magnitude();
-  const float tolerance =
-      std::max(kMinToleranceDegrees, kHuntOnTarget * std::atan2(aim.halfWidth, std::max(distance, 0.01f)) * engine::Rad2Deg);
-  const bool onTarget = player.zoomed && off.size() <= tolerance;
+  // On target: the crosshair sits on the animal (on any hunted animal, which takes the shot as well).
   // The gun takes its time between shots; a release before it is ready would shoot late, off the aim.
-  const FirstPersonWeapon* gun = dynamic_cast<FirstPersonWeapon*>(player.WeaponInHand());
   const bool ready = !gun || lastShotAt_ < 0 || now() >= lastShotAt_ + gun->fireRate + kReadyMargin;
-  if (held >= kHuntHoldSeconds && ready && (onTarget || held >= kHuntGiveUpSeconds)) {
-    if (!onTarget) forgotten_.emplace_back(prey, now() + kHuntForgetSeconds);
+  const engine::Camera* camera = engine::Camera::main();
+  if (held >= kHuntHoldSeconds && ready && player.zoomed && camera && CrosshairOnAnimal(*camera)) {
     // Let go: the hold is past the shot's half second, so the release shoots.
     StopScoping(true);
     lastShotAt_ = now();
     ++counters_.shots;
     Wait(0);
-    return;
   }
-  // The pad turns the view by its value times the look's sensitivity each frame; a person pushes a
-  // share of the way there and watches the view follow.
-  const SmoothMouseLook* look = SmoothMouseLook::instance.Get();
-  const float perUnit = std::max(look ? look->sensitivityAmt : 1.0f, 0.01f);
-  const float x = engine::Mathf::Clamp(kHuntSteerGain * off.yaw / perUnit, -1.0f, 1.0f);
-  const float y = engine::Mathf::Clamp(kHuntSteerGain * off.pitch / perUnit, -1.0f, 1.0f);
-  Push(kLookX, x, kPushSeconds);
-  Push(kLookY, y, kPushSeconds);
 }
 
 void Autoplayer::StopScoping(bool keepShot) {
@@ -255,7 +304,6 @@ void Autoplayer::StopScoping(bool keepShot) {
   // scope's cancel button goes first.
   if (!keepShot && now() - scopeSince_ > 0.5) ClickNamed(kCancelButton);
   scopeSince_ = -1;
-  prey_ = nullptr;
   Lift(kFire);
   Push(kLookX, 0, -1);
   Push(kLookY, 0, -1);
