@@ -72,19 +72,24 @@ bool Hunted(const AnimalController& a) {
   return a.isActiveAndEnabled() && !a.killed && !a.isDummyAnimal && !a.isEnvAnimal;
 }
 
-// The angles (degrees, right and up) from the view's centre to `point`, as the view shows it.
+// Angles in degrees, right and up (from the view's centre to a point as the view shows it, or a
+// bearing in the world).
 struct Angles {
   float yaw = 0;
   float pitch = 0;
   float size() const { return std::hypot(yaw, pitch); }
 };
 
-Angles AnglesTo(const engine::Camera& camera, Vec3 point) {
-  const Vec3 local = camera.node().transform.InverseTransformDirection(point - camera.node().transform.position());
+// The bearing (degrees: yaw about the vertical, pitch above the horizon) of a direction.
+Angles WorldAngles(Vec3 direction) {
   Angles a;
-  a.yaw = engine::Mathf::Atan2(local.x, local.z) * engine::Rad2Deg;
-  a.pitch = engine::Mathf::Atan2(local.y, std::hypot(local.x, local.z)) * engine::Rad2Deg;
+  a.yaw = engine::Mathf::Atan2(direction.x, direction.z) * engine::Rad2Deg;
+  a.pitch = engine::Mathf::Atan2(direction.y, std::hypot(direction.x, direction.z)) * engine::Rad2Deg;
   return a;
+}
+
+Angles AnglesTo(const engine::Camera& camera, Vec3 point) {
+  return WorldAngles(camera.node().transform.InverseTransformDirection(point - camera.node().transform.position()));
 }
 
 // What stops a shot: everything but the player's own colliders and the helpers shots pass through.
@@ -101,14 +106,6 @@ bool InSight(const engine::Camera& camera, const AnimalController& animal, Vec3 
   // Another hunted animal in front of this one takes the shot just as well.
   const AnimalController* owner = hit.collider ? hit.collider->node().GetComponentInParent<AnimalController>() : nullptr;
   return owner == &animal || (owner && Hunted(*owner));
-}
-
-// The bearing (degrees: yaw about the vertical, pitch above the horizon) of a world direction.
-Angles WorldAngles(Vec3 direction) {
-  Angles a;
-  a.yaw = engine::Mathf::Atan2(direction.x, direction.z) * engine::Rad2Deg;
-  a.pitch = engine::Mathf::Atan2(direction.y, std::hypot(direction.x, direction.z)) * engine::Rad2Deg;
-  return a;
 }
 
 // The crosshair's ray (the view's centre, as a shot leaves) meets a hunted animal first.
