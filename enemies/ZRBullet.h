@@ -39,5 +39,7 @@ class ZRBullet : public engine::Component {
 
  private:
   void Hit();
+  /// Throws off every jeep gunner with a collider inside the blast.
+  void ThrowGunnersInRadius(engine::Vec3 at) const;
   engine::Routine RestartTrail();
 };

@@ -6,6 +6,7 @@
 #include "enemies/ZRAirStrikeController.h"
 #include "enemies/ZRBullet.h"
 #include "enemies/ZRDamage.h"
+#include "enemies/ZRJeepController.h"
 #include "enemies/ZREnemyMain.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -211,4 +212,27 @@ TEST_F(AirStrike, ASecondStrikeRestartsTheTrackButWaitsOutTheIntervalSinceTheLas
   EXPECT_EQ(strike_->fired(), 0);
   ASSERT_TRUE(RunUntil([&] { return strike_->fired() == 1; }, 2));
   EXPECT_NEAR(host().clock().time - last, strike_->firingInterval, 0.03) << "not at once";
+}
+
+TEST_F(ExplosiveProjectile, ItThrowsOffAJeepGunnerInReachOnceAndLeavesOneOutOfReachFiring) {
+  // A gunner with two colliders of his own in reach, and another beyond the blast.
+  auto gunner = [&](Vec3 at, int colliders) {
+    Node* root = Make("Gunner");
+    root->transform.SetPosition(at);
+    auto* controller = root->AddComponent<ZRJeepController>();
+    root->AddComponent<RigidBody>()->isKinematic = true;
+    for (int i = 0; i < colliders; ++i) root->AddComponent<BoxCollider>()->size = {0.4f, 0.4f + 0.2f * i, 0.4f};
+    return controller;
+  };
+  ZRJeepController* near = gunner({0.5f, 1, 9.5f}, 2);
+  ZRJeepController* far = gunner({0, 1, 30}, 1);
+  Node* jeep = Make("Jeep");
+  near->node().SetParent(jeep);
+  Frames(1);
+
+  ZRBullet* bullet = Fire({0, 1, 0});
+  ASSERT_TRUE(RunUntil([&] { return !bullet->node().activeSelf(); }, 2));
+  EXPECT_FALSE(near->isShootingEnabled) << "the blast reached him";
+  EXPECT_EQ(near->node().parent(), nullptr) << "thrown off his jeep";
+  EXPECT_TRUE(far->isShootingEnabled);
 }
