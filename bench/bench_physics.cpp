@@ -27,7 +27,7 @@ void BuildField(Engine& host, int count) {
   Random::Seed(1);
   for (int i = 0; i < count; ++i) {
     Node* n = host.CreateNode("obstacle");
-    n->transform.localPosition = {Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)};
+    n->transform.SetLocalPosition({Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)});
     n->transform.SetEulerAngles({0, Random::Float(0, 360), 0});
     if (i % 2 == 0) {
       n->AddComponent<BoxCollider>()->size = {Random::Float(1, 4), Random::Float(1, 4), Random::Float(1, 4)};
@@ -94,13 +94,13 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
   settings.frameStep = 0.02;  // one physics step per frame
   auto host = std::make_unique<Engine>(settings);
   Node* ground = host->CreateNode("ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
   BuildField(*host, 1000);
   Random::Seed(1);
   for (int i = 0; i < 200; ++i) {
     Node* n = host->CreateNode("crate");
-    n->transform.localPosition = {Random::Float(-20, 20), Random::Float(5, 40), Random::Float(-20, 20)};
+    n->transform.SetLocalPosition({Random::Float(-20, 20), Random::Float(5, 40), Random::Float(-20, 20)});
     n->AddComponent<BoxCollider>();
     n->AddComponent<RigidBody>();
   }
@@ -120,12 +120,12 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   std::vector<Node*> bodies;
   for (int i = 0; i < 1000; ++i) {
     Node* n = host->CreateNode("body");
-    n->transform.localPosition = {static_cast<float>(i % 40) * 3 - 60, 1, static_cast<float>(i / 40) * 3 - 40};
+    n->transform.SetLocalPosition({static_cast<float>(i % 40) * 3 - 60, 1, static_cast<float>(i / 40) * 3 - 40});
     n->AddComponent<RigidBody>()->isKinematic = true;
     n->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.3f};
     for (float side : {-0.3f, 0.3f}) {
       Node* zone = host->CreateNode("zone", n);
-      zone->transform.localPosition = {side, 0, 0};
+      zone->transform.SetLocalPosition({side, 0, 0});
       zone->AddComponent<BoxCollider>()->size = {0.15f, 0.5f, 0.15f};
     }
     bodies.push_back(n);
@@ -137,7 +137,10 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   float step = 0;
   for (auto _ : state) {
     step += 0.01f;
-    for (int i = 0; i < moving; ++i) bodies[static_cast<size_t>(i)]->transform.localPosition.y = 1 + step;
+    for (int i = 0; i < moving; ++i) {
+      Transform& t = bodies[static_cast<size_t>(i)]->transform;
+      t.SetLocalPosition({t.localPosition().x, 1 + step, t.localPosition().z});
+    }
     world.SyncTransforms();
   }
   state.counters["us_per_sync"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,

@@ -69,7 +69,7 @@ ZRCover* Cover(Node& waveNode, const Frame& f, Vec3 local, Vec3 target, bool lef
 
 void Block(Scene& scene, Node& parent, std::string name, const PlannedObstacle& o) {
   Node* n = scene.CreateNode(std::move(name), &parent);
-  n->transform.localPosition = o.foot + Vec3(0, o.size.y / 2, 0);
+  n->transform.SetLocalPosition(o.foot + Vec3(0, o.size.y / 2, 0));
   n->AddComponent<engine::BoxCollider>()->size = o.size;
   if (o.metal) n->tag = "Metal";
 }

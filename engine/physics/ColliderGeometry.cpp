@@ -39,7 +39,7 @@ NodePose NodePose::Of(const Transform& t, std::span<const Known> known, std::spa
     if (!p) {
       noteAbove();
       const Transform& root = *chain[--n];
-      pose = {root.localPosition, root.localRotation, root.localScale};
+      pose = {root.localPosition(), root.localRotation(), root.localScale()};
       break;
     }
     auto hit = std::find_if(known.begin(), known.end(), [p](const Known& k) { return k.first == p; });
@@ -59,8 +59,8 @@ NodePose NodePose::Of(const Transform& t, std::span<const Known> known, std::spa
 }
 
 NodePose NodePose::Child(const Transform& c) const {
-  return {position + rotation * Vec3::Scale(scale, c.localPosition), rotation * c.localRotation,
-          Vec3::Scale(scale, c.localScale)};
+  return {position + rotation * Vec3::Scale(scale, c.localPosition()), rotation * c.localRotation(),
+          Vec3::Scale(scale, c.localScale())};
 }
 
 bool WorldShape::SameForm(const WorldShape& o) const {

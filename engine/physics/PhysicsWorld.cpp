@@ -571,7 +571,7 @@ struct PhysicsWorld::Impl {
     ++syncedObjects;
     e.synced = true;
     e.pose = pose;
-    e.local = {t.localPosition, t.localRotation, t.localScale};
+    e.local = {t.localPosition(), t.localRotation(), t.localScale()};
     WorldShape g = ComputeWorldShape(fields, pose);
     e.fields = std::move(fields);
     ApplyChanges(e, g, layer);
@@ -584,8 +584,8 @@ struct PhysicsWorld::Impl {
   }
 
   static bool SameLocal(const Transform& t, const NodePose& local) {
-    return Same(t.localPosition, local.position) && Same(t.localRotation, local.rotation) &&
-           Same(t.localScale, local.scale);
+    return Same(t.localPosition(), local.position) && Same(t.localRotation(), local.rotation) &&
+           Same(t.localScale(), local.scale);
   }
 
   // Exactly the same fields (the shape's own comparison allows for rounding; a sync must not).

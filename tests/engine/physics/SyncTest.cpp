@@ -22,7 +22,7 @@ class PhysicsSync : public PhysicsTest {
     rb_->isKinematic = true;
     body_->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
     arm_ = Make("arm", body_);
-    arm_->transform.localPosition = {0, 0, 1};
+    arm_->transform.SetLocalPosition({0, 0, 1});
     armBox_ = arm_->AddComponent<BoxCollider>();
     armBox_->size = {0.2f, 0.2f, 0.2f};
     Node* sensor = Make("sensor", body_);
@@ -57,13 +57,13 @@ TEST_F(PhysicsSync, AStillWorldIsNotBroughtInAgain) {
   EXPECT_EQ(synced(), before);
 
   // A value written back unchanged is no change either.
-  wall_->node().transform.localPosition = wall_->node().transform.localPosition;
+  wall_->node().transform.SetLocalPosition(wall_->node().transform.localPosition());
   wall_->size = {1, 1, 1};
   Frames(1);
   EXPECT_EQ(synced(), before);
 
   // One moved node costs one sync, and only once.
-  wall_->node().transform.localPosition = {0, 0, 12};
+  wall_->node().transform.SetLocalPosition({0, 0, 12});
   Frames(3);
   EXPECT_EQ(synced(), before + 1);
 }
@@ -72,11 +72,11 @@ TEST_F(PhysicsSync, NodesMovedByHandAreSeenAfterSyncTransformsAndByTheNextStep) 
   BuildWorld();
   RayHit hit;
   // A static box: on SyncTransforms, and by the next step without it.
-  wall_->node().transform.localPosition = {0, 0, 20};
+  wall_->node().transform.SetLocalPosition({0, 0, 20});
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
-  wall_->node().transform.localPosition = {0, 0, 15};
+  wall_->node().transform.SetLocalPosition({0, 0, 15});
   Frames(1);
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
@@ -85,13 +85,13 @@ TEST_F(PhysicsSync, NodesMovedByHandAreSeenAfterSyncTransformsAndByTheNextStep) 
   // A kinematic body takes both zones along, the one on a child node included.
   // (Rays against a body's shapes are exact to a few millimetres.)
   EXPECT_NEAR(RayX(0, 1), 4.9f, 1e-2f);
-  body_->transform.localPosition = {7, 0, 0};
+  body_->transform.SetLocalPosition({7, 0, 0});
   Frames(1);
   EXPECT_NEAR(RayX(0, 0), 6.75f, 1e-2f);
   EXPECT_NEAR(RayX(0, 1), 6.9f, 1e-2f);
 
   // A zone moved on its still body: its place in the body's compound and the body's box follow.
-  arm_->transform.localPosition = {0, 2, 0};
+  arm_->transform.SetLocalPosition({0, 2, 0});
   Physics::SyncTransforms();
   EXPECT_EQ(RayX(0, 1), -1.0f);
   EXPECT_NEAR(RayX(2, 0), 6.9f, 1e-2f);
@@ -110,12 +110,12 @@ TEST_F(PhysicsSync, MovesTooSmallToNoticeOneByOneStillAddUp) {
   // 2 micrometres a step for 1 000 steps: each step alone is below any rounding tolerance.
   Transform& t = wall_->node().transform;
   for (int i = 0; i < 1000; ++i) {
-    t.localPosition.z += 2e-6f;
+    t.SetLocalPosition(t.localPosition() + Vec3{0, 0, 2e-6f});
     Frames(1);
   }
   RayHit hit;
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, t.localPosition.z - 0.5f, 1e-5f);
+  EXPECT_NEAR(hit.distance, t.localPosition().z - 0.5f, 1e-5f);
   EXPECT_GT(hit.distance, 9.5015f);
 
   // Turns of a twentieth of a degree a step, too.
@@ -126,7 +126,7 @@ TEST_F(PhysicsSync, MovesTooSmallToNoticeOneByOneStillAddUp) {
   // Turned 30 degrees about y, the box's face meets the ray at x = 0 on the slant, further away.
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
   float slant = 0.5f / std::cos(30.0f * Deg2Rad);
-  EXPECT_NEAR(hit.distance, t.localPosition.z - slant, 2e-3f);
+  EXPECT_NEAR(hit.distance, t.localPosition().z - slant, 2e-3f);
 }
 
 // The sync compares poses exactly, so its one-pass composition must match the transform's own reads.
@@ -134,13 +134,13 @@ TEST_F(PhysicsSync, PosesComposeToExactlyWhatTheTransformReads) {
   Node* a = Make("a");
   Node* b = Make("b", a);
   Node* c = Make("c", b);
-  a->transform.localPosition = {1.25f, -3, 7.1f};
+  a->transform.SetLocalPosition({1.25f, -3, 7.1f});
   a->transform.SetEulerAngles({10, 33.3f, -7});
-  a->transform.localScale = {1.5f, 0.7f, 2};
-  b->transform.localPosition = {0.3f, 2.2f, -0.9f};
+  a->transform.SetLocalScale({1.5f, 0.7f, 2});
+  b->transform.SetLocalPosition({0.3f, 2.2f, -0.9f});
   b->transform.SetLocalEulerAngles({-48, 5, 91});
-  b->transform.localScale = {-1, 3, 0.25f};
-  c->transform.localPosition = {11, -0.01f, 4};
+  b->transform.SetLocalScale({-1, 3, 0.25f});
+  c->transform.SetLocalPosition({11, -0.01f, 4});
   c->transform.SetLocalEulerAngles({0.5f, 270, 12});
   for (Node* n : {a, b, c}) {
     detail::NodePose pose = detail::NodePose::Of(n->transform);
