@@ -198,6 +198,7 @@ class Engine {
 
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   void ApplyPendingLoad();
+  void AdvanceSceneLoads();
   void ReplaceScenes(const std::string& name);
   void UnloadScene(std::unique_ptr<Scene>& scene);
   /// Writes the key-value store's pending values when it is open (a failure is logged).

@@ -1,0 +1,414 @@
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "engine/Node.h"
+#include "engine/Prefetch.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+using namespace detail;
+
+namespace {
+
+// Per-step damping factor the library wants for "v *= 1 / (1 + drag * dt)".
+float DampingFor(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  double keep = 1.0 / (1.0 + double(drag) * dt);
+  return static_cast<float>(std::clamp(1.0 - std::pow(keep, 1.0 / dt), 0.0, 1.0));
+}
+
+// A sync pass is bound by memory, not arithmetic: it asks for the records it will read a few places
+// ahead, in two stages (the record itself, then what the record points at).
+constexpr size_t kAhead = 6;
+
+// A node's layer, transform and parent link sit together after its name and tag.
+void PrefetchNode(const Node* n) { PrefetchSpan(&n->layer, 88); }
+void PrefetchTargets(const ColliderEntry& e) {
+  PrefetchSpan(e.collider, 128);  // its type (for Shape) and its fields
+  PrefetchNode(e.node);
+}
+void PrefetchTargets(const BodyEntry& b) {
+  PrefetchSpan(&b.rb->mass, 160);  // its settings and pending forces
+}
+// The pose walk reads the body's node and the nodes above it up to one whose pose it knows: the ones
+// it went through last time are fetched together (a guess gone stale only wastes the fetch).
+void PrefetchPoseChain(const BodyEntry& b) {
+  PrefetchNode(b.node);
+  for (const Transform* t : b.above) {
+    if (t) PrefetchSpan(t, 64);  // the local values and the link to the parent
+  }
+}
+// Walks a list of records in order, fetching ahead: the record, then what it points at.
+template <typename Entry, typename Fetch, typename Visit>
+void WalkAhead(const std::vector<std::unique_ptr<Entry>>& list, Fetch&& fetch, Visit&& visit) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) PrefetchSpan(list[i + 2 * kAhead].get(), Entry::kHotBytes);
+    if (i + kAhead < n) fetch(*list[i + kAhead]);
+    visit(*list[i]);
+  }
+}
+
+// The poses of the last few bodies read in a pass. Bodies register parents first (a ragdoll's hips,
+// chest, head), so a body's pose usually composes from a recent one a level or two up instead of
+// from the root; the arithmetic is the same, so the result is too.
+class PoseRing {
+ public:
+  NodePose PoseOf(const Transform& t, std::span<const Transform*> above) const { return NodePose::Of(t, slots_, above); }
+  void Add(const Transform& t, const NodePose& pose) {
+    slots_[next_] = {&t, pose};
+    next_ = (next_ + 1) % slots_.size();
+  }
+
+ private:
+  std::array<NodePose::Known, 8> slots_{};
+  size_t next_ = 0;
+};
+
+int Depth(const Node& n) {
+  int d = 0;
+  for (const Node* p = n.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+NodePose PhysicsWorld::Impl::BodyPose(const BodyEntry& b) const {
+  return inPass && b.posePass == syncPass ? b.pose : NodePose::Of(b.node->transform);
+}
+
+NodePose PhysicsWorld::Impl::PoseOf(const ColliderEntry& e) const {
+  const Transform& t = e.node->transform;
+  if (inPass && e.body && e.body->posePass == syncPass) {
+    if (e.node == e.body->node) return e.body->pose;
+    if (e.node->parent() == e.body->node) return e.body->pose.Child(t);
+  }
+  return NodePose::Of(t);
+}
+
+btTransform PhysicsWorld::Impl::ChildTransform(const BodyEntry& b, const WorldShape& g) const {
+  const NodePose t = BodyPose(b);
+  Quat inv = Quat::Inverse(t.rotation);
+  return MakeTransform(inv * (g.position - t.position), inv * g.rotation);
+}
+
+void PhysicsWorld::Impl::UpdateMass(BodyEntry& b) {
+  btRigidBody& r = *b.rigid;
+  b.mass = b.rb->mass;
+  if (b.kinematic) {
+    r.setMassProps(0, btVector3(0, 0, 0));
+    // Zero mass marks a body static in the library; a kinematic one must stay in its moving list.
+    r.setCollisionFlags((r.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    float m = std::max(b.rb->mass, 1e-4f);
+    btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);
+    if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
+    r.setMassProps(m, inertia);
+  }
+  r.updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  const Transform& t = e.node->transform;
+  ColliderShape fields = c.Shape();
+  int layer = ClampLayer(e.node->layer);
+  bool same = e.synced && layer == e.layer && c.isTrigger == e.trigger && SameFields(fields, e.fields);
+  if (same && e.child >= 0 && e.bodyVersion != 0 && !e.fields.upright && inPass && e.body->posePass == syncPass) {
+    // On its body's node or just under it: while its local values and the body's scale hold, so
+    // does its place in the compound, and a moved body only moves its world shape along (an
+    // upright capsule keeps its world rotation, so it takes the long way).
+    const BodyEntry& b = *e.body;
+    bool onBody = e.node == b.node;
+    if ((onBody || e.node->parent() == b.node) && Same(b.pose.scale, e.bodyScale) && (onBody || SameLocal(t, e.local))) {
+      if (e.bodyVersion != b.poseVersion) {
+        e.pose = onBody ? b.pose : b.pose.Child(t);
+        e.geometry = ComputeWorldShape(e.fields, e.pose);
+        e.bodyVersion = b.poseVersion;
+      }
+      return;
+    }
+  }
+  const NodePose pose = PoseOf(e);
+  bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
+  if (same && bodyStill && pose.SameAs(e.pose)) return;
+  ++syncedObjects;
+  e.synced = true;
+  e.pose = pose;
+  e.local = {t.localPosition(), t.localRotation(), t.localScale()};
+  WorldShape g = ComputeWorldShape(fields, pose);
+  e.fields = std::move(fields);
+  ApplyChanges(e, g, layer);
+  if (e.child >= 0 && inPass && e.body->posePass == syncPass) {
+    e.bodyVersion = e.body->poseVersion;
+    e.bodyScale = e.body->pose.scale;
+  } else {
+    e.bodyVersion = 0;
+  }
+}
+
+bool PhysicsWorld::Impl::SameLocal(const Transform& t, const NodePose& local) {
+  return Same(t.localPosition(), local.position) && Same(t.localRotation(), local.rotation) &&
+         Same(t.localScale(), local.scale);
+}
+
+bool PhysicsWorld::Impl::SameFields(const ColliderShape& a, const ColliderShape& b) {
+  return a.kind == b.kind && Same(a.center, b.center) && Same(a.size, b.size) && a.radius == b.radius &&
+         a.height == b.height && a.direction == b.direction && a.mesh == b.mesh && a.convex == b.convex &&
+         a.upright == b.upright;
+}
+
+void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer) {
+  Collider& c = *e.collider;
+  bool formChanged = !g.SameForm(e.geometry);
+  bool poseChanged = !g.SamePose(e.geometry);
+  if (c.isTrigger != e.trigger || (formChanged && g.kind != e.geometry.kind) || g.convex != e.geometry.convex) {
+    Detach(e);
+    e.trigger = c.isTrigger;
+    e.layer = layer;
+    e.geometry = g;
+    Attach(e);
+    return;
+  }
+  e.geometry = g;
+  if (formChanged) RebuildShape(e);
+  if (layer != e.layer) {
+    e.layer = layer;
+    UpdateMasks(*e.object);
+    world.refreshBroadphaseProxy(e.object->object);
+  }
+  if (e.child < 0) {
+    if (poseChanged) {
+      e.object->object->setWorldTransform(MakeTransform(g.position, g.rotation));
+      world.updateSingleAabb(e.object->object);
+    }
+  } else if (!formChanged) {
+    // Its place in the compound: it may have moved with its body, or the body without it.
+    btTransform local = ChildTransform(*e.body, g);
+    const btTransform& now = e.body->compound->getChildTransform(e.child);
+    if ((local.getOrigin() - now.getOrigin()).length2() > 1e-12f ||
+        std::fabs(local.getRotation().dot(now.getRotation())) < 1.0f - 1e-7f) {
+      e.body->compound->updateChildTransform(e.child, local, true);
+      e.body->aabbDirty = true;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::ApplyMode(BodyEntry& b) {
+  btRigidBody& r = *b.rigid;
+  if (b.inWorld) world.removeRigidBody(&r);
+  b.kinematic = b.rb->isKinematic;
+  r.setLinearVelocity(btVector3(0, 0, 0));
+  r.setAngularVelocity(btVector3(0, 0, 0));
+  if (b.kinematic) {
+    r.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    r.setCollisionFlags(r.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    r.forceActivationState(ACTIVE_TAG);
+    r.setDeactivationTime(0);
+  }
+  UpdateMass(b);
+  const Transform& t = b.rb->transform();
+  btTransform pose = MakeTransform(t.position(), t.rotation());
+  r.setWorldTransform(pose);
+  r.setInterpolationWorldTransform(pose);
+  r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  b.kinematicMoved = true;
+  b.writtenPosition = t.position();
+  b.writtenRotation = t.rotation();
+  world.addRigidBody(&r, -1, -1);
+  b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::ApplyPending(BodyEntry& b) {
+  RigidBody& rb = *b.rb;
+  RigidBody::Pending p = rb.pending_;
+  rb.pending_ = {};
+  if (b.kinematic) return;  // forces on a kinematic body do nothing
+  btRigidBody& r = *b.rigid;
+  float invMass = r.getInvMass();
+  float mass = invMass > 0 ? 1.0f / invMass : 0.0f;
+  btVector3 v = p.velocity ? ToBt(*p.velocity) : r.getLinearVelocity();
+  v += (ToBt(p.impulse) * invMass + ToBt(p.velocityChange)) * r.getLinearFactor();
+  r.setLinearVelocity(v);
+  r.applyCentralForce(ToBt(p.force + p.acceleration * mass));
+  const btMatrix3x3& invInertia = r.getInvInertiaTensorWorld();
+  btVector3 w = p.angularVelocity ? ToBt(*p.angularVelocity) : r.getAngularVelocity();
+  w += (invInertia * ToBt(p.angularImpulse) + ToBt(p.angularVelocityChange)) * r.getAngularFactor();
+  r.setAngularVelocity(w);
+  btVector3 torque = ToBt(p.torque);
+  if (p.angularAcceleration.SqrMagnitude() > 0 && invInertia.determinant() != 0) {
+    torque += invInertia.inverse() * ToBt(p.angularAcceleration);
+  }
+  r.applyTorque(torque);
+  r.activate(true);
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
+  RigidBody& rb = *b.rb;
+  btRigidBody& r = *b.rigid;
+  if (rb.isKinematic != b.kinematic) ApplyMode(b);
+  if (!b.kinematic && rb.mass != b.mass) UpdateMass(b);
+  if (rb.constraints != b.constraints) {
+    b.constraints = rb.constraints;
+    auto free = [&](uint32_t bit) { return (rb.constraints & bit) ? 0.0f : 1.0f; };
+    r.setLinearFactor(btVector3(free(FreezePositionX), free(FreezePositionY), free(FreezePositionZ)));
+    r.setAngularFactor(btVector3(free(FreezeRotationX), free(FreezeRotationY), free(FreezeRotationZ)));
+  }
+  Vec3 g = rb.useGravity ? gravity : Vec3::Zero();
+  if (!(g == b.appliedGravity)) {
+    b.appliedGravity = g;
+    r.setGravity(ToBt(g));
+    if (!b.kinematic) r.activate(true);
+  }
+  if (step && (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.appliedStep)) {
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.appliedStep = dt;
+    r.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+  }
+  if (b.kinematic && !b.object.hasShape) {
+    // With every collider off nothing of it can touch or be hit: its pose is brought in once a
+    // collider joins it (a helmet or a gun model riding along until it drops).
+    b.poseStale = true;
+    if (step && rb.pending_.any) ApplyPending(b);
+    return;
+  }
+  const NodePose now = BodyPose(b);
+  Vec3 p = now.position;
+  Quat q = now.rotation;
+  if (b.kinematic) {
+    // The library turns the change of pose over the step into the body's velocity (none when the
+    // pose it holds is left as it was).
+    const bool reappears = b.poseStale;
+    if (reappears) {
+      // Back with a collider after riding along unseen: it appears where it is, without the jump
+      // from its last written pose turning into a velocity.
+      b.poseStale = false;
+      r.setInterpolationWorldTransform(MakeTransform(p, q));
+    }
+    if (reappears || !Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
+      r.setWorldTransform(MakeTransform(p, q));
+      b.kinematicMoved = true;
+      world.updateSingleAabb(&r);
+      b.writtenPosition = p;
+      b.writtenRotation = q;
+      b.aabbDirty = false;
+      ++syncedObjects;
+    }
+  } else if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
+    // Compared exactly: the last step's pose was read back from the node, so any difference is a
+    // write by the game, and the smallest turn or step must reach the body rather than be
+    // overwritten by the next write-back.
+    btTransform pose = MakeTransform(p, q);
+    r.setWorldTransform(pose);
+    r.setInterpolationWorldTransform(pose);
+    b.kinematicMoved = true;
+    r.activate(true);
+    world.updateSingleAabb(&r);
+    b.writtenPosition = p;
+    b.writtenRotation = q;
+    b.aabbDirty = false;
+    ++syncedObjects;
+  }
+  if (b.aabbDirty) {
+    b.aabbDirty = false;
+    if (b.inWorld) world.updateSingleAabb(&r);
+  }
+  if (step && rb.pending_.any) ApplyPending(b);
+}
+
+void PhysicsWorld::Impl::ApplyRefresh() {
+  if (refreshAll) {
+    refreshAll = false;
+    refresh.clear();
+    for (auto& o : objects) {
+      UpdateMasks(*o);
+      world.refreshBroadphaseProxy(o->object);
+    }
+    for (auto& b : bodies) {
+      UpdateMasks(b->object);
+      world.refreshBroadphaseProxy(b->rigid.get());
+    }
+    return;
+  }
+  auto list = std::move(refresh);
+  refresh.clear();
+  for (auto& r : list) {
+    if (Collider* c = r.Get(); c && c->link_.entry) world.refreshBroadphaseProxy(c->link_.entry->object->object);
+  }
+}
+
+void PhysicsWorld::Impl::SyncFresh() {
+  if (fresh.empty()) return;
+  auto list = std::move(fresh);
+  fresh.clear();
+  for (auto& r : list) {
+    if (Collider* c = r.Get(); c && c->link_.entry) SyncCollider(*c->link_.entry);
+  }
+}
+
+void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
+  fresh.clear();
+  ApplyRefresh();
+  // Bodies' poses first, once each: their colliders (most sit on the body's node or just under it)
+  // compose theirs from them, and a body that has not moved leaves its compound children alone.
+  // The walk is bound by memory, not arithmetic: the records a few places ahead are fetched early.
+  ++syncPass;
+  PoseRing recent;
+  WalkAhead(bodies, PrefetchPoseChain, [&](BodyEntry& b) {
+    NodePose pose = recent.PoseOf(b.node->transform, b.above);
+    if (b.poseVersion == 0 || !pose.SameAs(b.pose)) {
+      b.pose = pose;
+      ++b.poseVersion;
+    }
+    b.posePass = syncPass;
+    recent.Add(b.node->transform, b.pose);
+  });
+  inPass = true;
+  // Neither visit adds or removes records, so the lists stay as they are during the walk.
+  WalkAhead(colliders, [](const ColliderEntry& e) { PrefetchTargets(e); }, [&](ColliderEntry& e) { SyncCollider(e); });
+  WalkAhead(bodies, [](const BodyEntry& b) { PrefetchTargets(b); }, [&](BodyEntry& b) { SyncBody(b, dt, step); });
+  inPass = false;
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  std::vector<std::pair<int, BodyEntry*>> moved;
+  for (auto& b : bodies) {
+    if (!b->kinematic && b->rigid->isActive()) moved.emplace_back(Depth(b->rb->node()), b.get());
+  }
+  // Parents first, so a child's world pose is written after the parent it hangs from has moved.
+  std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [depth, b] : moved) {
+    const btTransform& pose = b->rigid->getWorldTransform();
+    Transform& t = b->rb->transform();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
+  }
+  for (auto& [depth, b] : moved) {
+    // The body and its compound children moved together: their places in the compound still hold,
+    // so the body's pose is taken as seen without counting as a move for them.
+    b->pose = NodePose::Of(b->node->transform);
+    b->writtenPosition = b->pose.position;
+    b->writtenRotation = b->pose.rotation;
+    for (ColliderEntry* e : b->object.colliders) {
+      if (e->synced) {
+        e->pose = NodePose::Of(e->node->transform);
+        e->geometry = ComputeWorldShape(e->fields, e->pose);
+      } else {
+        e->geometry = ComputeWorldShape(*e->collider);
+      }
+    }
+    for (ColliderEntry* e : b->followers) SyncCollider(*e);
+  }
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncAll(static_cast<float>(impl_->engine.clock().fixedDeltaTime), false); }
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#pragma once
+// The physics world's inner state, shared by the sources that implement it: PhysicsWorld.cpp
+// (registration and settings), PhysicsStep.cpp (the fixed step), PhysicsShapes.cpp (library shapes and
+// objects), PhysicsSync.cpp (node poses into the world and back), PhysicsEvents.cpp (trigger and
+// contact callbacks), PhysicsQueries.cpp (rays, sweeps, overlaps) and PhysicsMover.cpp (the capsule
+// mover). Only those include this.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace detail {
+
+/// A pair of colliders by their keys, the smaller first.
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+inline uint64_t IdKey(const Object& o) { return (uint64_t(o.id().index) << 32) | o.id().generation; }
+inline PairKey OrderedKey(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+inline int ClampLayer(int layer) { return layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+inline ColliderEntry* ColliderOf(const ObjectEntry* o, int index) {
+  if (!o || o->colliders.empty()) return nullptr;
+  if (!o->isBody) return o->colliders.front();
+  if (index < 0 || index >= static_cast<int>(o->colliders.size())) return o->colliders.size() == 1 ? o->colliders.front() : nullptr;
+  return o->colliders[static_cast<size_t>(index)];
+}
+
+inline ObjectEntry* ProxyEntry(const btBroadphaseProxy* p) {
+  return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+// The library's world, with one change: before a step it redoes the boxes of the dynamic bodies
+// only (the solver moved them). Everything else (static geometry, kinematic bodies, their triggers,
+// capsule movers) has its box redone by our sync when it moves, so the library's own pass over every
+// always-awake object only repeated what the sync had left as it was. The dynamic bodies are taken
+// in the library's order, so pairs are found in the same order as before.
+//
+// It also skips the kinematic bodies that stand still. Saving a kinematic body's state turns the pose
+// it had at the last save and its pose now into its velocity; once a save has seen the same pose at
+// both ends and nothing has written the body since, another save at the same step length would
+// compute exactly what the body already holds.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const std::vector<std::unique_ptr<BodyEntry>>* bodies = nullptr;  // the sync's records of our bodies
+
+  void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+
+  // Our bodies have no motion states (the sync writes their poses back), so the library's pass over
+  // every awake body would hand nothing to anyone.
+  void synchronizeMotionStates() override {}
+
+ private:
+  btScalar savedStep_ = -1;
+};
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+  using ColliderEntry = detail::ColliderEntry;
+  using ObjectEntry = detail::ObjectEntry;
+  using BodyEntry = detail::BodyEntry;
+  using NodePose = detail::NodePose;
+  using WorldShape = detail::WorldShape;
+  using PairKey = detail::PairKey;
+
+  struct PairFilter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      ObjectEntry* a = detail::ProxyEntry(p0);
+      ObjectEntry* b = detail::ProxyEntry(p1);
+      return a && b && impl->Interact(*a, *b);
+    }
+  };
+
+  enum class EventKind : uint8_t { Begin, Stay, End, Contact };
+  struct Event {
+    EventKind kind = EventKind::Begin;
+    PairKey key;
+    Ref<Collider> a, b;
+    bool toA = true, toB = true;
+    Vec3 point, normal, impulse;  // normal points toward a, impulse acts on a
+    int count = 0;
+  };
+  struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    bool toA = false, toB = false;  // sides that have had Begin
+    uint64_t seen = 0;
+  };
+  struct Touch;  // a contact point the step left, merged per collider pair
+
+  Impl(Engine& e, PhysicsWorld& s);
+
+  Engine& engine;
+  PhysicsWorld& self;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape emptyShape;
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+  std::vector<std::unique_ptr<ObjectEntry>> objects;      // colliders' own objects, creation order
+  std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
+  uint64_t serial = 0;
+  Vec3 gravity{0, -9.81f, 0};
+  std::array<uint32_t, 32> matrix{};
+  std::set<PairKey> ignored;  // by collider object ids
+  bool refreshAll = false;
+  uint64_t syncPass = 0;      // counts SyncAll passes; bodies' poses read in the current one are valid
+  bool inPass = false;        // inside SyncAll, after the bodies' poses were read
+  uint64_t syncedObjects = 0; // colliders and bodies a sync found changed and brought into the world
+  std::vector<Ref<Collider>> refresh;
+  // Registered since the last sync: their fields are often set right after they were added, so
+  // queries and moves bring them up to date first.
+  std::vector<Ref<Collider>> fresh;
+  std::map<PairKey, PairState> pairs;  // by registration serials
+  // Pairs ended by a collider leaving the world (disabled, switched off, destroyed): their ends are
+  // told after the next step, never inside the call that took the collider away.
+  std::vector<Event> departed;
+  uint64_t stepIndex = 0;
+  bool suppressEvents = false;  // a scene is being torn down
+
+  // ---- filtering ------------------------------------------------------------------------------
+  bool Ignored(const ColliderEntry& a, const ColliderEntry& b) const {
+    return !ignored.empty() && ignored.count(detail::OrderedKey(detail::IdKey(*a.collider), detail::IdKey(*b.collider))) != 0;
+  }
+  bool PairAllowed(const ColliderEntry& a, const ColliderEntry& b) const {
+    if (a.body && a.body == b.body) return false;
+    if ((matrix[static_cast<size_t>(a.layer)] & LayerMask::Bit(b.layer)) == 0) return false;
+    return !Ignored(a, b);
+  }
+  // Whether two library objects may touch at all (the broadphase asks once per new overlap).
+  bool Interact(const ObjectEntry& a, const ObjectEntry& b) const {
+    if (!a.hasShape || !b.hasShape) return false;
+    if (a.body && a.body == b.body) return false;
+    bool aMoving = a.body || a.mover, bMoving = b.body || b.mover;
+    bool aDynamic = a.isBody && !a.body->kinematic, bDynamic = b.isBody && !b.body->kinematic;
+    if (a.trigger || b.trigger) {
+      if (!aMoving && !bMoving) return false;
+    } else if (!aDynamic && !bDynamic) {
+      return false;
+    }
+    if ((a.collideMask & b.layerBits) == 0 || (b.collideMask & a.layerBits) == 0) return false;
+    if (a.colliders.size() == 1 && b.colliders.size() == 1 && Ignored(*a.colliders[0], *b.colliders[0])) return false;
+    return true;
+  }
+  void UpdateMasks(ObjectEntry& o) {
+    o.layerBits = 0;
+    o.collideMask = 0;
+    for (ColliderEntry* e : o.colliders) {
+      o.layerBits |= LayerMask::Bit(e->layer);
+      o.collideMask |= matrix[static_cast<size_t>(e->layer)];
+    }
+  }
+
+  // ---- shapes and objects ---------------------------------------------------------------------
+  void BuildShape(ColliderEntry& e);
+  bool WantsChild(const ColliderEntry& e) const;
+  void Attach(ColliderEntry& e);
+  void Detach(ColliderEntry& e);
+  void RebuildCompound(BodyEntry& b);
+  void RebuildShape(ColliderEntry& e);
+  BodyEntry* ResolveBody(const Collider& c) const;
+  void Rehome(ColliderEntry& e, BodyEntry* body);
+  void RehomeTree(Node& root);
+
+  // ---- syncing ----------------------------------------------------------------------------------
+  // The body's node pose: as read at the start of the current sync, or read now outside one.
+  NodePose BodyPose(const BodyEntry& b) const;
+  // The collider's node pose; on its body's node or a direct child of it, from the body's pose.
+  NodePose PoseOf(const ColliderEntry& e) const;
+  btTransform ChildTransform(const BodyEntry& b, const WorldShape& g) const;
+  void UpdateMass(BodyEntry& b);
+  // Brings one collider into the world when anything it is built from changed since its last sync:
+  // its node's world pose, its shape fields, layer or trigger flag, or (for a child of a body's
+  // compound) its body's pose. Otherwise it returns after reading them, touching nothing.
+  void SyncCollider(ColliderEntry& e);
+  static bool SameLocal(const Transform& t, const NodePose& local);
+  // Exactly the same fields (the shape's own comparison allows for rounding; a sync must not).
+  static bool SameFields(const ColliderShape& a, const ColliderShape& b);
+  void ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer);
+  void ApplyMode(BodyEntry& b);
+  void ApplyPending(BodyEntry& b);
+  void SyncBody(BodyEntry& b, float dt, bool step);
+  void ApplyRefresh();
+  void SyncFresh();
+  void SyncAll(float dt, bool step);
+  void WriteBack();
+
+  // ---- events -----------------------------------------------------------------------------------
+  std::vector<Touch> GatherTouches();
+  void CollectAndDispatch();
+  static Event MakeEvent(EventKind kind, PairKey key, Ref<Collider> a, Ref<Collider> b);
+  static Event EndEvent(PairKey key, const PairState& s);
+  // A pair ends when one of its colliders leaves the world: the sides that had Begin hear of it now.
+  void EndPairsOf(const ColliderEntry& e, bool announce);
+  static bool Live(Collider* c);
+  void Dispatch(const std::vector<Event>& events);
+  Vec3 VelocityOf(const Collider& c) const;
+  // Hands one event to every component of the collider's node and of its body's node.
+  void Deliver(Collider& self, const Ref<Collider>& other, EventKind kind, const Contact* contact);
+
+  // ---- queries ----------------------------------------------------------------------------------
+  struct RawHit;
+  struct HitSet;
+  struct RayCallback;
+  struct SweepCallback;
+  struct OverlapCallback;
+  static bool Accept(const ObjectEntry& o, uint32_t mask, bool triggers);
+  static bool AcceptChild(const ColliderEntry& e, uint32_t mask, bool triggers);
+  // Length of a query ray: its own, or (when very long) as far as the world reaches.
+  float QueryLength(Vec3 origin, Vec3 dir, float maxDistance);
+  void Fill(RayHit& hit, const ColliderEntry& e, Vec3 point, Vec3 normal, float distance, int triangle) const;
+  // The collider a ray or sweep hit, and the triangle when that is a mesh collider's own object.
+  static ColliderEntry* HitEntry(const btCollisionObject* obj, const btCollisionWorld::LocalShapeInfo* info,
+                                 int& triangle) {
+    ObjectEntry* o = detail::EntryOf(obj);
+    int index = info ? info->m_triangleIndex : -1;
+    triangle = o && !o->isBody ? index : -1;
+    return detail::ColliderOf(o, index);
+  }
+  static Vec3 WorldNormal(const btVector3& n, bool inWorldSpace, const btCollisionObject* obj) {
+    return detail::FromBt(inWorldSpace ? n : obj->getWorldTransform().getBasis() * n);
+  }
+  bool RayQuery(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool triggers, HitSet& out, bool all,
+                float& length);
+  bool SweepQuery(Vec3 origin, float radius, Vec3 direction, float maxDistance, uint32_t mask, bool triggers,
+                  HitSet& out, bool all, float& length);
+  std::vector<ColliderEntry*> Overlap(Vec3 center, float radius, uint32_t mask, bool triggers);
+
+  // ---- the capsule mover ----------------------------------------------------------------------
+  struct MoverFilter;
+  struct MoverSweep;
+  struct MoverContacts;
+  struct MoveResult;
+  // Sweeps the mover's capsule `dist` along `dir` (probing `skin` further) and moves `pos` as far as
+  // it may go while keeping `skin` from what it meets; `backOff` lets it step back to restore the gap.
+  MoveResult MoveAlong(const MoverFilter& f, const btConvexShape& shape, Vec3& pos, Vec3 dir, float dist, float skin,
+                       bool backOff);
+  uint32_t Move(CapsuleMover& m, ColliderEntry& e, Vec3 delta);
+};
+
+}  // namespace engine
