@@ -1,7 +1,7 @@
 // Ray casts against 1 000 static colliders: through our query API and, in the same run and on the same
 // world, through the physics library's own closest-hit ray test. `ratio_vs_direct` is our time over
 // the library's (target: at most 1.3). Also the cost of a physics step with 200 falling bodies, and of
-// bringing node poses into the world when a few of many kinematic bodies moved and when none did.
+// bringing node poses into the world when none, a tenth or all of many kinematic bodies moved.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -112,7 +112,8 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
 
 // 1 000 static colliders and 1 000 kinematic bodies of three zones each (one on the body's node, two on
 // child nodes); each round moves the first `range(0)` bodies and syncs. `synced_per_sync` counts the
-// colliders and bodies the sync found changed.
+// colliders and bodies the sync found changed, `poses_read_per_sync` those whose node pose it read
+// (none when nothing moved).
 void BM_SyncWithMovedBodies(benchmark::State& state) {
   Log::SetMinimumLevel(LogLevel::Error);
   auto host = std::make_unique<Engine>();
@@ -133,7 +134,7 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   host->RunFrames(2);
   PhysicsWorld& world = host->System<PhysicsWorld>();
   const int moving = static_cast<int>(state.range(0));
-  const uint64_t before = world.syncedCount();
+  const PhysicsWorld::SyncStats before = world.syncStats();
   float step = 0;
   for (auto _ : state) {
     step += 0.01f;
@@ -145,13 +146,15 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   }
   state.counters["us_per_sync"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["synced_per_sync"] =
-      static_cast<double>(world.syncedCount() - before) / static_cast<double>(state.iterations());
+  const PhysicsWorld::SyncStats after = world.syncStats();
+  const auto perSync = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
+  state.counters["synced_per_sync"] = perSync(after.synced - before.synced);
+  state.counters["poses_read_per_sync"] = perSync(after.posesRead - before.posesRead);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RaysAgainst1000Colliders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWith200FallingBodies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SyncWithMovedBodies)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncWithMovedBodies)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

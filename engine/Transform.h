@@ -92,13 +92,13 @@ class Transform {
   void Compose() const;
 
   Node* node_;
-  Vec3 localPosition_;
-  Quat localRotation_;
-  Vec3 localScale_{1.0f, 1.0f, 1.0f};
   // Below a stale transform every transform is stale too, so marking a subtree stops at the first one
   // already marked.
   mutable bool stale_ = true;
   mutable uint64_t version_ = 1;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};

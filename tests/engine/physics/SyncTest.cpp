@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
-#include "engine/physics/ColliderGeometry.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -129,23 +131,87 @@ TEST_F(PhysicsSync, MovesTooSmallToNoticeOneByOneStillAddUp) {
   EXPECT_NEAR(hit.distance, t.localPosition().z - slant, 2e-3f);
 }
 
-// The sync compares poses exactly, so its one-pass composition must match the transform's own reads.
-TEST_F(PhysicsSync, PosesComposeToExactlyWhatTheTransformReads) {
-  Node* a = Make("a");
-  Node* b = Make("b", a);
-  Node* c = Make("c", b);
-  a->transform.SetLocalPosition({1.25f, -3, 7.1f});
-  a->transform.SetEulerAngles({10, 33.3f, -7});
-  a->transform.SetLocalScale({1.5f, 0.7f, 2});
-  b->transform.SetLocalPosition({0.3f, 2.2f, -0.9f});
-  b->transform.SetLocalEulerAngles({-48, 5, 91});
-  b->transform.SetLocalScale({-1, 3, 0.25f});
-  c->transform.SetLocalPosition({11, -0.01f, 4});
-  c->transform.SetLocalEulerAngles({0.5f, 270, 12});
-  for (Node* n : {a, b, c}) {
-    detail::NodePose pose = detail::NodePose::Of(n->transform);
-    EXPECT_TRUE(detail::Same(pose.position, n->transform.position())) << n->name;
-    EXPECT_TRUE(detail::Same(pose.rotation, n->transform.rotation())) << n->name;
-    EXPECT_TRUE(detail::Same(pose.scale, n->transform.lossyScale())) << n->name;
+TEST_F(PhysicsSync, AStillWorldReadsNoPoseAndAMoveReadsOnlyWhatItCarries) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    uint64_t posesRead;  // in the step after the change
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 0},
+      {"a value written back unchanged", [this] { body_->transform.SetLocalPosition(body_->transform.localPosition()); }, 0},
+      {"a static box", [this] { wall_->node().transform.SetLocalPosition({0, 0, 11}); }, 1},
+      {"a zone on a still body", [this] { arm_->transform.SetLocalPosition({0, 1, 1}); }, 1},
+      // The body, the box on its node, the zone and the trigger under it.
+      {"the body", [this] { body_->transform.SetLocalPosition({6, 0, 0}); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(physics_test::OneStepPerFrame());
+    BuildWorld();
+    const PhysicsWorld::SyncStats before = world().syncStats();
+    Frames(5);
+    PhysicsWorld::SyncStats still = world().syncStats();
+    EXPECT_EQ(still.passes, before.passes + 5);
+    EXPECT_EQ(still.posesRead, before.posesRead) << "a still world";
+    EXPECT_EQ(still.synced, before.synced);
+    c.change();
+    Frames(1);
+    EXPECT_EQ(world().syncStats().posesRead - still.posesRead, c.posesRead);
+    const uint64_t after = world().syncStats().posesRead;
+    Frames(3);
+    EXPECT_EQ(world().syncStats().posesRead, after) << "still again";
   }
+}
+
+TEST_F(PhysicsSync, ADynamicBodyPlacedByTheGameStartsFromThere) {
+  struct Case {
+    const char* name;
+    std::function<void(Node& ball, Node& holder)> place;
+  };
+  const std::vector<Case> cases = {
+      {"its node", [](Node& ball, Node&) { ball.transform.SetPosition({3, 20, 0}); }},
+      {"its node's parent", [](Node& ball, Node& holder) {
+         holder.transform.SetLocalPosition(holder.transform.localPosition() + (Vec3{3, 20, 0} - ball.transform.position()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(physics_test::OneStepPerFrame());
+    Node* holder = Place("holder", {0, 5, 0});
+    Node* ball = Make("ball", holder);
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<RigidBody>();
+    Frames(10);  // falling: the step writes its pose back every frame
+    ASSERT_LT(ball->transform.position().y, 4.9f);
+    c.place(*ball, *holder);
+    Frames(1);
+    EXPECT_NEAR(ball->transform.position().x, 3, 1e-3f);
+    EXPECT_NEAR(ball->transform.position().y, 20, 0.5f) << "from the new place, not from where it fell to";
+  }
+}
+
+TEST_F(PhysicsSync, AColliderMovedWhileSwitchedOffIsFoundWhereItIsOnceBackOn) {
+  BuildWorld();
+  Node& wall = wall_->node();
+  wall.SetActive(false);
+  Frames(1);
+  wall.transform.SetLocalPosition({0, 0, 30});
+  Frames(1);
+  wall.SetActive(true);
+  Frames(1);
+  RayHit hit;
+  ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, wall_);
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-4f);
+
+  // A zone whose body is switched off stays where it is as static geometry, and still follows its node.
+  rb_->SetEnabled(false);
+  Frames(1);
+  arm_->transform.SetLocalPosition({0, 0, 3});
+  Frames(1);
+  EXPECT_EQ(RayX(0, 1), -1.0f);
+  EXPECT_NEAR(RayX(0, 3), 4.9f, 1e-2f);
 }
