@@ -114,11 +114,11 @@ TEST_F(AutoplayerInALevel, HoldsZoomPastTheSniperSecondOnlyWhileAnEnemyIsInSight
 
 TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTarget) {
   Node* cam = Make("PlayerCamera");
-  cam->transform.localPosition = {0, 1, -10};
+  cam->transform.SetLocalPosition({0, 1, -10});
   Camera* camera = cam->AddComponent<Camera>();
   UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
   Node* enemy = Make("EnemyChest");
-  enemy->transform.localPosition = {0, 1, 0};
+  enemy->transform.SetLocalPosition({0, 1, 0});
   crosshair_->crosshair = image;
   crosshair_->mainCamera = camera;
   crosshair_->isSniper = true;
@@ -140,15 +140,15 @@ TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTa
 
 TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainOnceTheScopeClosedWhenItHidesItsCrosshairForANewTarget) {
   Node* cam = Make("PlayerCamera");
-  cam->transform.localPosition = {0, 1, -10};
+  cam->transform.SetLocalPosition({0, 1, -10});
   crosshair_->mainCamera = cam->AddComponent<Camera>();
   UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
   crosshair_->crosshair = image;
   crosshair_->isSniper = true;
   Node* first = Make("FirstChest");
-  first->transform.localPosition = {-2, 1, 0};
+  first->transform.SetLocalPosition({-2, 1, 0});
   Node* second = Make("SecondChest");
-  second->transform.localPosition = {2, 1, 0};
+  second->transform.SetLocalPosition({2, 1, 0});
   Seconds(1);
   crosshair_->SetEnemy(first, true);
   image->anchoredPosition += Vec2{200, 0};  // off the enemy: the player steers
