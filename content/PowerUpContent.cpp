@@ -143,7 +143,7 @@ void BuildAirStrikeRig(Scene& scene, ZrPlayerUIController& side) {
   Node* aim = Child(*rig, "StrikeTarget", target);
   const Vec3 cameraAt = target + kStrikeCameraFromTarget;
   Node* cameraNode = Child(*rig, "StrikeCamera", cameraAt);
-  cameraNode->transform.localRotation = Quat::LookRotation(target - cameraAt);
+  cameraNode->transform.SetLocalRotation(Quat::LookRotation(target - cameraAt));
   auto* watch = cameraNode->AddComponent<StoryCamObstructionHandler>();
   watch->storyCamera = CutAwayCamera(*cameraNode);
   watch->targetTransform = aim;

@@ -44,7 +44,7 @@ class Dodger : public Component {
   void OnFrame() override {
     if (!TouchInput::GetButtonUp("Zoom")) return;
     step_ = -step_;
-    transform().localPosition += Vec3{step_, 0, 0};
+    transform().SetLocalPosition(transform().localPosition() + Vec3{step_, 0, 0});
   }
 
  private:
@@ -177,7 +177,7 @@ TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainOnceTheScopeClosedWhenItHidesItsCr
 
 TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWaitsForItToZoomOut) {
   Node* cam = Make("PlayerCamera");
-  cam->transform.localPosition = {0, 1, -10};
+  cam->transform.SetLocalPosition({0, 1, -10});
   crosshair_->mainCamera = cam->AddComponent<Camera>();
   auto* zoom = cam->AddComponent<CameraZoomInOut>();
   zoom->camera = crosshair_->mainCamera;
@@ -188,7 +188,7 @@ TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWai
   crosshair_->crosshair = image;
   crosshair_->isSniper = true;
   Node* enemy = Make("EnemyChest");
-  enemy->transform.localPosition = {2, 1, 0};
+  enemy->transform.SetLocalPosition({2, 1, 0});
   Seconds(1);
   crosshair_->SetEnemy(enemy, true);
   image->anchoredPosition += Vec2{150, 0};  // the aim is off the enemy's chest
@@ -238,11 +238,11 @@ PowerUpRun PlayWithPowerUps(uint64_t seed, bool sniper) {
   auto player = std::make_shared<Autoplayer>(seed);
   host.System<InputSystem>().AddDriver(player);
   Node* enemy = scene.CreateNode("EnemyChest");
-  enemy->transform.localPosition = {0, 1, 0};
+  enemy->transform.SetLocalPosition({0, 1, 0});
   while (host.clock().unscaledTime < 1) host.Step();  // the crosshair starts hidden on its first frame
   if (sniper) {
     Node* cam = scene.CreateNode("PlayerCamera");
-    cam->transform.localPosition = {0, 1, -10};
+    cam->transform.SetLocalPosition({0, 1, -10});
     crosshair->mainCamera = cam->AddComponent<Camera>();
     crosshair->crosshair = &UiRect::Of(*scene.CreateNode("SniperCrosshair"));
     crosshair->isSniper = true;

@@ -70,7 +70,7 @@ class ExplosiveProjectile : public testing_support::EngineTest {
     auto* target = root->AddComponent<Target>();
     for (Vec3 offset : zones) {
       Node* zone = Make("Zone", root);
-      zone->transform.localPosition = offset;
+      zone->transform.SetLocalPosition(offset);
       zone->AddComponent<RigidBody>()->isKinematic = true;
       zone->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
       zone->AddComponent<ZRDamage>();
@@ -161,7 +161,7 @@ class AirStrike : public ExplosiveProjectile {
     strike_->dollyCart = cart_;
     strike_->projectileTemplate = missile_;
     strike_->firingPoint = Make("FiringPoint", plane);
-    strike_->firingPoint->transform.localPosition = {0, -1, 2};
+    strike_->firingPoint->transform.SetLocalPosition({0, -1, 2});
     strike_->FiringPosition = 10;
   }
   Node* rig_ = nullptr;

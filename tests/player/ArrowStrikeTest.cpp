@@ -100,7 +100,7 @@ class ArrowStrike : public testing_support::EngineTest {
   // The enemy's body: one hit zone on a kinematic body, as the ragdolls have.
   Node* AddZone() {
     Node* zone = Make("Body", enemy_);
-    zone->transform.localPosition = {0, 1, 0};
+    zone->transform.SetLocalPosition({0, 1, 0});
     zone->AddComponent<RigidBody>()->isKinematic = true;
     zone->AddComponent<BoxCollider>()->size = {0.6f, 2, 0.4f};
     zone->AddComponent<ZRDamage>();
