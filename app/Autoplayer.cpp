@@ -100,9 +100,13 @@ void Autoplayer::Decide(engine::Engine&) {
   if (InLevelScene()) {
     menuSeenAt_ = -1;
     playTappedAt_ = -1;
+    FirstPersonPlayer* hunter = HuntPlayer();
     if (MConstants::isGameOver) {
       StopAiming();
+      StopScoping(true);
       FinishLevel();
+    } else if (hunter) {
+      PlayHunt(*hunter);
     } else {
       PlayLevel();
     }
@@ -110,6 +114,7 @@ void Autoplayer::Decide(engine::Engine&) {
   }
   endSeenAt_ = -1;
   StopAiming();
+  StopScoping(true);
   UseMenu();
 }
 

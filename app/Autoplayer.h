@@ -1,21 +1,29 @@
 #pragma once
-// The built-in player of `ombrelux play`: it plays the campaign the way a person at the phone would.
-// In a level it waits for the crosshair to find an enemy, holds "Zoom" a little over the sniper's one
-// second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand first (holds
-// "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go on target);
-// once a level, a few shots in, it taps a power-up button (a gun, or a strike that it then waits out);
-// at a level's end it taps through the level-end screens, each control once (no-thanks or claim on the
-// reward gauge, next level, or continue after a loss); in the menu scene it taps the campaign's play
-// button. It reads the game only to decide, as a person reads the screen, and acts only through
-// buttons, axes and clicks.
+// The built-in player of `ombrelux play`: it plays the game the way a person at the phone would.
+// In a wave level it waits for the crosshair to find an enemy, holds "Zoom" a little over the
+// sniper's one second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand
+// first (holds "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go
+// on target); once a level, a few shots in, it taps a power-up button (a gun, or a strike that it then
+// waits out). In a first-person hunt it taps the briefing's
+// begin button, picks the animal charging at it or else the one nearest its view, holds "Fire" to bring the scope up while the look
+// pad turns the view onto the animal's body, lets go to shoot once the aim sits there, switches the
+// thermal view on before a shot at night, reloads between targets and gives up a level whose guns
+// are empty. At a level's end it taps through the level-end screens, each control once (no-thanks or
+// claim on the reward gauge, next level, or continue after a loss); in the menu scene it taps the
+// campaign's play button. It reads the game only to decide, as a person reads the screen, and acts
+// only through buttons, axes and clicks.
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/input/AutoplayDriver.h"
 
+class AnimalController;
+class FirstPersonPlayer;
 class ZRCrossHairController;
 
 class Autoplayer : public engine::AutoplayDriver {
@@ -43,6 +51,17 @@ class Autoplayer : public engine::AutoplayDriver {
   /// Real seconds a person waits after letting go for the scope to close (the rifle zooms out 1 s
   /// after a release).
   static constexpr double kScopeCloseSeconds = 1.2;
+  /// Seconds "Fire" is held at least before a hunting shot is let go: the scope opens after 0.3 s and a
+  /// release after more than 0.5 s shoots.
+  static constexpr double kHuntHoldSeconds = 0.6;
+  /// Real seconds of steering a hunting shot after which a person lets it go where it is.
+  static constexpr double kHuntGiveUpSeconds = 6.0;
+  /// Seconds an animal that could not be brought under the aim is left alone for another.
+  static constexpr double kHuntForgetSeconds = 8.0;
+  /// Share of the aimed zone's size (its half width) within which the shot is let go.
+  static constexpr float kHuntOnTarget = 0.5f;
+  /// Share of the angle to the animal that one frame's push of the look pad asks the view to turn.
+  static constexpr float kHuntSteerGain = 0.35f;
   /// Node path of the menu scene's campaign play button.
   static constexpr std::string_view kPlayButtonPath = "Canvas/Menus/MainMenu/Tabs/CampaignTab/PlayButton";
 
@@ -52,6 +71,9 @@ class Autoplayer : public engine::AutoplayDriver {
     int64_t powerUps = 0;    ///< power-up buttons tapped
     int64_t endTaps = 0;     ///< level-end buttons tapped
     int64_t menuTaps = 0;    ///< menu play-button taps
+    int64_t briefings = 0;   ///< briefing begin-button taps
+    int64_t reloads = 0;     ///< reload-button taps
+    int64_t thermal = 0;     ///< thermal-button taps
   };
 
   /// `seed` picks which power-up a level tries (it never draws from the game's random generator).
@@ -74,6 +96,23 @@ class Autoplayer : public engine::AutoplayDriver {
   void StopAiming();
   ZRCrossHairController* Crosshair();
   uint64_t NextRandom();
+
+  // The first-person hunt (AutoplayerHunt.cpp).
+  static FirstPersonPlayer* HuntPlayer();
+  void PlayHunt(FirstPersonPlayer& player);
+  bool UseBriefing();
+  AnimalController* PickPrey() const;
+  void SteerShot(FirstPersonPlayer& player);
+  void StopScoping(bool keepShot);
+
+  // The first-person hunt's state.
+  double scopeSince_ = -1;               // real time "Fire" went down; < 0: no finger on it
+  engine::Ref<AnimalController> prey_;   // the animal being aimed at
+  engine::Vec3 preyLast_;                // its aim point at the last frame
+  double preyLastAt_ = -1;
+  double lastShotAt_ = -1;               // real time of the last hunting shot
+  std::vector<std::pair<engine::Ref<AnimalController>, double>> forgotten_;  // given up on, until then
+  double briefingSeenAt_ = -1;           // real time the begin button was first seen
 
   Counters counters_;
   uint64_t random_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/HuntingScenes.h"
+#include "core/ModeProgress.h"
 #include "core/PlayerDataController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -59,18 +60,10 @@ std::string PlayModeNames() {
 int SelectedLevel(Mode mode) {
   PlayerDataController* holder = PlayerDataController::Instance.Get();
   if (!holder) return 0;
-  PlayerDataSerializeable& r = holder->playerData;
   // The level selection pulls a stale record's level back to the mode's count, in memory.
-  auto clamp = [](int32_t& selected, int bound) { return selected = std::min(selected, bound); };
-  switch (mode) {
-    case Mode::MODE1: return clamp(r.currentSelectLevel, MConstants::MAX_LEVELS);
-    case Mode::MODE3_Savanna: return clamp(r.currentSelectLevel_Mode3, MConstants::MAX_LEVELS);
-    case Mode::MODE2_Yelling: return clamp(r.currentSelectLevel_Mode2, MConstants::MAX_LEVELS);
-    case Mode::MODE4_FLYING: return clamp(r.currentSelectLevel_FlyingMode, MConstants::MAX_LEVELS_FlyingMode);
-    case Mode::MODE5_UNDERWATER: return clamp(r.currentSelectLevel_UnderWaterMode, MConstants::MAX_LEVELS_UnderwaterMode);
-    case Mode::EXPERT_MODE: return clamp(r.currentSelectLevel_ExpertMode, MConstants::MAX_LEVELS);
-    default: return kFirstDinoLevel;
-  }
+  const ModeProgress progress = ProgressOf(holder->playerData, mode);
+  if (!progress.selected) return kFirstDinoLevel;
+  return *progress.selected = std::min(*progress.selected, progress.levels);
 }
 
 std::string ModeScene(Mode mode, int level) {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/PlayMode.h"
 #include "core/MConstants.h"
+#include "core/ModeProgress.h"
 #include "core/PlayerDataController.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -41,6 +43,7 @@ PowerUpUses& PowerUpUses::operator+=(const PowerUpUses& other) {
 
 PlaySession::PlaySession(engine::Engine& host, Options options) : host_(host), options_(options) {
   summary_.savePath = PlayerDataController::SaveFilePath();
+  summary_.mode = options_.mode;
   outsideSince_ = host_.clock().unscaledTime;
 }
 
@@ -95,6 +98,8 @@ void PlaySession::ReadRecord() {
   }
   summary_.goldAfter = record.PlayerGold;
   summary_.currentLevel = record.currentSelectLevel;
+  const ModeProgress progress = ProgressOf(holder->playerData, options_.mode);
+  summary_.modeLevel = progress.selected ? *progress.selected : 0;
 }
 
 void PlaySession::Watch() {
@@ -198,6 +203,9 @@ std::string PlaySession::Describe(const PlaySummary& s) {
   if (s.goldKnown) {
     text += "gold: " + std::to_string(s.goldBefore) + " -> " + std::to_string(s.goldAfter) + "\n";
     text += "next campaign level: " + std::to_string(s.currentLevel) + "\n";
+    if (s.mode != MConstants::GAME_MODES::MODE1 && s.modeLevel > 0) {
+      text += "next " + std::string(PlayModeName(s.mode)) + " level: " + std::to_string(s.modeLevel) + "\n";
+    }
   }
   text += "save file: " + s.savePath + "\n";
   switch (s.stop) {

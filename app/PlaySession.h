@@ -57,6 +57,8 @@ struct PlaySummary {
   int32_t goldAfter = 0;            ///< the record's gold at the end of the run
   PowerUpUses powerUps;             ///< power-ups used in the levels so far
   int32_t currentLevel = 0;         ///< the record's current campaign level at the end
+  MConstants::GAME_MODES mode = MConstants::GAME_MODES::MODE1;  ///< the mode the run played
+  int32_t modeLevel = 0;            ///< the record's selected level of that mode at the end (0: it has none)
   std::string savePath;             ///< the save file
   double seconds = 0;               ///< simulated real seconds the run took
   PlayStop stop = PlayStop::Running;

@@ -1,7 +1,9 @@
-// A whole campaign level, simulated headless: the level's scene loads, the built-in player plays it
-// to its end and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of
-// simulated time is reached), eight times over. Two levels: the first, and level 27, whose waves bring
-// a jeep with riders, a chain of barrels and hurdles by every cover. `sim_x_realtime` is simulated seconds per wall second
+// A whole level, simulated headless: the level's scene loads, the built-in player plays it to its end
+// and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of simulated
+// time is reached), eight times over. Three levels: campaign level 1; campaign level 27, whose waves
+// bring a jeep with riders, a chain of barrels and hurdles by every cover; and savanna level 4, a
+// first-person hunt of two animals (the briefing, scoped shots, a kill and the last bullet's flight).
+// `sim_x_realtime` is simulated seconds per wall second
 // over all of them, `peak_mb` the
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
 // `sim_seconds` how long the level took in simulated time.
@@ -35,7 +37,7 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_CampaignLevelToMenu(benchmark::State& state, int level, const char* sceneName) {
+void BM_LevelToMenu(benchmark::State& state, MConstants::GAME_MODES mode, int level, const char* sceneName) {
   Log::SetMinimumLevel(LogLevel::Error);
   // A fresh folder of this process's own: never the player's data folder, nor another run's.
   std::string folder = (std::filesystem::temp_directory_path() / "ombrelux-bench-level-XXXXXX").string();
@@ -55,6 +57,7 @@ void BM_CampaignLevelToMenu(benchmark::State& state, int level, const char* scen
     Storage::SetDataFolder(folder);
     KeyValueStore::CloseInstance();
     MConstants::ResetToInitialValues();
+    MConstants::CurrentGameMode = mode;
     MConstants::CurrentLevelNumber = level;
     state.ResumeTiming();
 
@@ -84,8 +87,13 @@ void BM_CampaignLevelToMenu(benchmark::State& state, int level, const char* scen
   Storage::SetDataFolder("");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK_CAPTURE(BM_CampaignLevelToMenu, level1, 1, "Desert01")->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK_CAPTURE(BM_CampaignLevelToMenu, level27_vehicles_barrels, 27, "City")
+BENCHMARK_CAPTURE(BM_LevelToMenu, level1, MConstants::GAME_MODES::MODE1, 1, "Desert01")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK_CAPTURE(BM_LevelToMenu, level27_vehicles_barrels, MConstants::GAME_MODES::MODE1, 27, "City")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK_CAPTURE(BM_LevelToMenu, savanna4_hunt, MConstants::GAME_MODES::MODE3_Savanna, 4, "Island")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);
 

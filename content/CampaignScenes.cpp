@@ -14,12 +14,14 @@
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
 #include "content/EnemySpawning.h"
+#include "content/FirstPersonPlayerSide.h"
 #include "content/HuntingScenes.h"
 #include "content/InLevelMenus.h"
 #include "content/LevelEndContent.h"
 #include "content/PlayerRigTemplate.h"
 #include "content/WaveLevels.h"
 #include "content/StartupScene.h"
+#include "core/MConstants.h"
 #include "core/ObjectPool.h"
 #include "core/PlayerDataController.h"
 #include "core/SelfDeactivator.h"
@@ -186,12 +188,22 @@ void BuildPlayer(Scene& scene) {
 }
 
 void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
-  content::BuildCampaignSceneBase(scene, env);
+  // A dinosaur level is a hunt: its animals are met by the first-person shots alone, so the scene
+  // loaded for one has the first-person player in place of the cover rig and its wave side.
+  const bool hunt = MConstants::CurrentGameMode == MConstants::GAME_MODES::DINO_MODE;
+  BuildHud(scene);
+  BuildLevelsManager(scene, env);
+  BuildPool(scene);
+  if (!hunt) BuildPlayer(scene);
   content::BuildDinoLevels(scene, env);      // the dinosaur levels sent to this scene
   if (env == LEVEL_ENV::Desert01) content::BuildDesert01Navigation(scene);  // its ground is laid by hand
   content::BuildCampaignLevels(scene, env);  // every level's planned waves (and the planned ground)
   content::BuildCampaignSetPieces(scene, env);  // the story and check-point levels on top of their waves
-  content::BuildWavePlayerSide(scene);       // power-ups, health and level line, wired to the rig
+  if (hunt) {
+    content::BuildFirstPersonPlayerSide(scene);
+  } else {
+    content::BuildWavePlayerSide(scene);     // power-ups, health and level line, wired to the rig
+  }
   content::AssignEnemyTemplateKeys(scene);   // the spawn points load "Enemy_" + kind
 }
 

@@ -3,7 +3,7 @@
 // in-level HUD with the hunting parts (briefing, clock, hint image, indicator canvas, alert overlays,
 // start overlay), the level manager with its levels, flying and expert levels (the three land
 // scenes; environment selection keeps the chosen mode whichever of them it loads), the effect pool,
-// the ground, and the player and its placer. Also the dinosaur levels that the campaign scenes hold.
+// the ground, and the first-person player with its placer, HUD bindings and touch controls. Also the dinosaur levels that the campaign scenes hold.
 #include "content/HuntingScenes.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include "content/CampaignScenes.h"
 #include "content/Content.h"
+#include "content/FirstPersonPlayerSide.h"
 #include "content/HuntingLevels.h"
 #include "content/HuntingPlan.h"
 #include "content/SceneParts.h"
@@ -27,7 +28,6 @@
 #include "levels/LevelsManager.h"
 #include "levels/ReadyToGO.h"
 #include "levels/ZRLevelDetails.h"
-#include "player/PlayerCreator.h"
 
 namespace content {
 namespace {
@@ -102,14 +102,6 @@ LevelsManager* BuildManager(Scene& scene, const HuntingScene& s) {
   return manager;
 }
 
-// The player placer and the node it puts at the level's spawn point.
-void BuildPlayerSlot(Scene& scene) {
-  Node* player = scene.CreateNode(std::string(kHuntingPlayerNode));
-  player->tag = "Player";
-  player->SetActive(false);
-  scene.CreateNode("PlayerCreator")->AddComponent<PlayerCreator>()->selectablePlayer = player;
-}
-
 void BuildHuntingScene(Scene& scene, const HuntingScene& s) {
   HudMenuManager* hud = BuildGameplayHud(scene);
   BuildHuntingHud(*hud);
@@ -117,7 +109,7 @@ void BuildHuntingScene(Scene& scene, const HuntingScene& s) {
   BuildManager(scene, s);
   BuildEffectPool(scene);
   BuildGround(scene, s.underwater);
-  BuildPlayerSlot(scene);
+  BuildFirstPersonPlayerSide(scene);
 }
 
 template <HuntSet Set, bool Night = false, bool Underwater = false>

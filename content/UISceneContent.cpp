@@ -1,11 +1,14 @@
 // The menu scene "UIScene": the main menu canvas with its header, tab bar and tab panels (tab 0 the
-// campaign chapter map of six chapters of ten levels), the four full-screen menus, the sub-menu
-// popups, the missions panel with its row template, and the menu manager that ties them together.
+// campaign chapter map of six chapters of ten levels, tab 1 the dinosaur world's level cards), the
+// four full-screen menus, the sub-menu popups, the missions panel with its row template, and the menu
+// manager that ties them together.
 // A menu scene started on its own creates the missing holders from the templates named here.
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
+#include "content/HuntingPlan.h"
+#include "content/HuntingScenes.h"
 #include "content/SceneParts.h"
 #include "content/StartupScene.h"
 #include "engine/Assets.h"
@@ -20,7 +23,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
+#include "levels/ZRLevelDetails.h"
 #include "menus/LevelUIController.h"
+#include "menus/LevelUIItem.h"
 #include "menus/MainMenuManager.h"
 #include "menus/MenuChapterTab.h"
 #include "menus/NumberAnimatorScript.h"
@@ -218,6 +223,32 @@ ZRMainMenu& BuildChapterMap(Node* tab, Node* tabButton) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The dinosaur world: one card per dinosaur level, each with its environment scene.
+
+void BuildDinoWorld(Node* tab, Node* tabButton) {
+  auto* world = tab->AddComponent<ZRDinoWorld>();
+  if (tabButton) world->tabImage = tabButton->GetComponent<engine::Image>();
+  world->imageSprites = {Picture("DinoTabOn", 200, 80), Picture("DinoTabOff", 200, 80)};
+  Node* cards = Element(tab, "Cards", {1800, 700});
+  const int count = HuntLevelCount(HuntSet::Dino);
+  for (int n = 1; n <= count; ++n) {
+    const float x = static_cast<float>((n - 1) % 5) * 340 - 680;
+    const float y = (n - 1) < 5 ? 170 : -170;
+    Node* card = Element(cards, "Level_" + std::to_string(n), {320, 320}, {x, y});
+    auto* item = card->AddComponent<LevelUIItem>();
+    item->levelId = n;
+    item->levelDetails.levelEnv = DinoLevelEnv(n);
+    item->levelDetails.laocation = std::string(LevelEnvName(item->levelDetails.levelEnv));
+    item->targetImage = Element(card, "TargetImage", {128, 128})->AddComponent<engine::Image>();
+    item->targetNameText = Text(card, "TargetName", "");
+    item->btnPlay = ButtonTo(card, "PlayButton", card, "OnLevelClick");
+    item->btnByAds = ButtonTo(card, "VideoButton", card, "OnByWathingAd");
+    item->dinoLockInfo = Element(card, "LockInfo", {300, 80}, {0, 0}, false);
+    item->dinloLevelsLeft = Text(item->dinoLockInfo.Get(), "LevelsLeft", "");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The scene.
 
 void BuildUIScene(engine::Scene& scene) {
@@ -278,6 +309,7 @@ void BuildUIScene(engine::Scene& scene) {
     if (i == 0) campaignButton = &b->node();
     menu->MainTabsList.emplace_back(Element(tabs, std::string(kTabs[i]) + "Tab", {1920, 800}, {0, 0}, i == 0));
   }
+  BuildDinoWorld(menu->MainTabsList[1].Get(), tabBar->Find("Dino"));
   Node* campaignTab = menu->MainTabsList[0].Get();
   ZRMainMenu& map = BuildChapterMap(campaignTab, campaignButton);
   ButtonTo(campaignTab, "PlayButton", campaignTab, "OnPlayButton", {}, {300, 100});

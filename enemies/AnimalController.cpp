@@ -345,6 +345,7 @@ bool AnimalController::RunPointsExhausted() {
     reached = level->RunPointsLimitReached(runPointCount);
   }
   if (!reached) return false;
+  if (MConstants::isGameOver) return true;  // an ended level keeps its result
   MConstants::isPlayerWin = false;
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->GameOver();
   return true;

@@ -130,6 +130,9 @@ engine::Routine AnimalController::DoAttack() {
 }
 
 void AnimalController::FailLevelByAttack() {
+  // A level that has ended keeps its result: the last bullet wins without killing its target, whose
+  // strike may still land after the win.
+  if (MConstants::isGameOver) return;
   const Mode mode = MConstants::CurrentGameMode;
   if (mode == Mode::SURVIVAL_MODE) {
     if (SurvivalLevelsManager* survival = SurvivalLevelsManager::instance.Get()) {
@@ -174,7 +177,7 @@ engine::Routine AnimalController::DoEscape() {
   ShowHudObject(&HudMenuManager::greyAlert, false);
   engine::Tween::Play(&node());
   if (engine::Animator* a = myAnim.Get()) a->speed = animatorSpeed;
-  if (killed) co_return;
+  if (killed || MConstants::isGameOver) co_return;  // killed, or the level ended meanwhile with its result
   engine::Tween::Play(&node());
   MConstants::LevelFailReason = "Animal Escaped In front Of Your Eyes";
   MConstants::isPlayerWin = false;

@@ -315,6 +315,7 @@ engine::Routine AnimalController::DieButLevelFail() {
   }
   if (isFlyingAnimal) AddDeathBody();
   co_await engine::Seconds(kFailDelay);
+  if (MConstants::isGameOver) co_return;  // the level ended meanwhile and keeps its result
   MConstants::isPlayerWin = false;
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->GameOver();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MConstants.h"
+#include "core/ModeProgress.h"
 #include "core/PlayerDataController.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
@@ -130,7 +131,7 @@ engine::Routine GameOverMenuManager::LevelEndStep() {
   }
   PlayerDataSerializeable& record = holder->playerData;
   if (!won) record.PlayerGold += rewardGold;  // a win is paid by its board
-  if (mode == Mode::MODE1 && won) AdvanceCampaignProgress(record);
+  if (won) AdvanceProgress(record, mode);
   holder->Save();
 
   if (auto* gauge = GetComponentInChildren<RewardGageSystem>()) gauge->earnedCoins = rewardGold;
@@ -160,13 +161,16 @@ void GameOverMenuManager::ShowRewardBoard() {
   holder->playerData.lastRewardIndex = (index + 1) % kBoardLevelStep;
 }
 
-void GameOverMenuManager::AdvanceCampaignProgress(PlayerDataSerializeable& record) {
-  if (MConstants::CurrentLevelNumber != record.LastUnlockedLevel_Mode1) {
-    record.currentSelectLevel += 1;
-    return;
-  }
-  record.LastUnlockedLevel_Mode1 += 1;
-  record.currentSelectLevel += 1;
+void GameOverMenuManager::AdvanceProgress(PlayerDataSerializeable& record, MConstants::GAME_MODES mode) {
+  // Each mode with a level list of its own moves on as the campaign does: a won level selects the
+  // next one, and winning the last unlocked level unlocks the next (a hunting mode whose wins moved
+  // nothing would send the player back to its first level every time).
+  const ModeProgress progress = ProgressOf(record, mode);
+  if (!progress.selected) return;
+  *progress.selected += 1;
+  if (MConstants::CurrentLevelNumber != *progress.lastUnlocked) return;
+  *progress.lastUnlocked += 1;
+  if (mode != Mode::MODE1) return;
   if (!record.isRateUSDone && record.currentSelectLevel % kRateLevelStep == 0) SetShown(RateUsUI, true);
 }
 
@@ -214,8 +218,9 @@ void GameOverMenuManager::LoadLevel() { engine::Scenes::Load(kMenuScene); }
 
 void GameOverMenuManager::Retry() {
   PlayerDataController* holder = Holder();
-  if (holder && MConstants::isPlayerWin && MConstants::CurrentGameMode == Mode::MODE1) {
-    holder->playerData.currentSelectLevel -= 1;
+  // A won level's next one was selected: the retry selects the won one again.
+  if (holder && MConstants::isPlayerWin) {
+    if (int32_t* selected = ProgressOf(holder->playerData, MConstants::CurrentGameMode).selected) *selected -= 1;
   }
   engine::Scenes::ReloadActive();
 }

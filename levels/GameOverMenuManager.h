@@ -1,12 +1,13 @@
 #pragma once
 // The level-end menu of every gameplay scene, inactive during play. When the HUD shows it, it works
-// out the level's gold, pays a loss at once, advances campaign progress after a won campaign level,
+// out the level's gold, pays a loss at once, advances the mode's progress after a won level,
 // saves the record and, for a win, shows the reward gauge or one of the bottle boards, which pay the
 // win and leave through OnClaim. It also offers leaving for the menu scene, a retry, a revive and a
 // level skip bought with a rewarded video, and every fifth campaign level a rate prompt.
 #include <cstdint>
 #include <vector>
 
+#include "core/MConstants.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
@@ -18,7 +19,7 @@ class Image;
 class Label;
 }  // namespace engine
 class NumberAnimatorScript;
-class PlayerDataSerializeable;
+struct PlayerDataSerializeable;
 class ZrGoRewardHandler;
 
 class GameOverMenuManager : public engine::Component {
@@ -87,7 +88,7 @@ class GameOverMenuManager : public engine::Component {
   void Continue();
   /// Loads the menu scene "UIScene" (called by name).
   void LoadLevel();
-  /// Reloads the level's scene at once; a won campaign level is selected again first.
+  /// Reloads the level's scene at once; after a win the won level is selected again first.
   void Retry();
   /// Offers a revive for a rewarded video (the no-video popup when none is ready).
   void OnRevive();
@@ -115,7 +116,7 @@ class GameOverMenuManager : public engine::Component {
  private:
   engine::Routine LevelEndStep();
   void ShowRewardBoard();
-  void AdvanceCampaignProgress(PlayerDataSerializeable& record);
+  void AdvanceProgress(PlayerDataSerializeable& record, MConstants::GAME_MODES mode);
   void DrawProgress(PlayerDataSerializeable& record);
   void OfferVideo(void (GameOverMenuManager::*onDone)(bool));
   void ShowLoadingAndLeave(bool releaseTemplates);

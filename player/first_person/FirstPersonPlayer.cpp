@@ -18,6 +18,9 @@ const bool kHooksInstalled = [] {
   return true;
 }();
 
+// The HUD's scope overlay (its UI entry 1), or nullptr.
+engine::Node* ScopeOverlay(HudMenuManager* hud) { return hud && hud->UI.size() >= 2 ? hud->UI[1].Get() : nullptr; }
+
 }  // namespace
 
 void FirstPersonPlayer::RegisterMethods(engine::MethodTable& m) {
@@ -32,20 +35,23 @@ void FirstPersonPlayer::OnCreate() {
 
 void FirstPersonPlayer::CloseScope() {
   HudMenuManager* hud = HudMenuManager::instance.Get();
-  if (!hud || hud->UI.size() < 2) return;
-  const engine::Node* scope = hud->UI[1].Get();
+  const engine::Node* scope = ScopeOverlay(hud);
   if (scope && scope->activeInHierarchy()) hud->zoomOut();
 }
 
 void FirstPersonPlayer::ZoomOpened() {
-  if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->zoomedIn = true;
+  HudMenuManager* hud = HudMenuManager::instance.Get();
+  if (!hud) return;
+  hud->zoomedIn = true;
+  if (engine::Node* scope = ScopeOverlay(hud)) scope->SetActive(true);
 }
 
 void FirstPersonPlayer::ZoomClosed(engine::ZoomExit why) {
-  if (why == engine::ZoomExit::Toggle) {
-    if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->zoomedIn = false;
-  }
+  HudMenuManager* hud = HudMenuManager::instance.Get();
+  if (hud && why == engine::ZoomExit::Toggle) hud->zoomedIn = false;
   CloseScope();
+  // The overlay goes with the zoom (after the scope state was closed on its account).
+  if (engine::Node* scope = ScopeOverlay(HudMenuManager::instance.Get())) scope->SetActive(false);
 }
 
 void FirstPersonPlayer::HitPointsGone() {
@@ -55,8 +61,8 @@ void FirstPersonPlayer::HitPointsGone() {
 
 void FirstPersonPlayer::DeathFadeComplete() {
   // The death is a lost level: the HUD's end opens the level-end menu (setting the flag alone would
-  // leave the player on a dark screen with nothing to press).
-  MConstants::isPlayerWin = false;
+  // leave the player on a dark screen with nothing to press). A level that has ended keeps its result.
+  if (!MConstants::isGameOver) MConstants::isPlayerWin = false;
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) {
     hud->GameOver();
   } else {

@@ -1,7 +1,7 @@
 // The hunting scenes and the dinosaur levels of the campaign scenes, loaded as the menus load them:
 // the level of the mode's list is played, its animals are created on their paths from templates that
-// carry hit zones, the HUD gets the level's kill target, the briefing its statement, and the player
-// stands at the level's spawn point. One timed level is played through its briefing, its time-out
+// carry hit zones, the HUD gets the level's kill target, the briefing its statement, and the
+// first-person player stands at the level's spawn point with the HUD bound to it. One timed level is played through its briefing, its time-out
 // and a bought revive.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/FirstPersonRigTemplate.h"
 #include "content/HuntingPlan.h"
 #include "content/HuntingScenes.h"
 #include "HuntingFixture.h"
@@ -20,10 +21,12 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/GraphicsSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Ui.h"
 #include "levels/HudMenuManager.h"
+#include "player/first_person/FirstPersonPlayer.h"
 #include "levels/InstructionPanel.h"
 #include "levels/LevelsManager.h"
 #include "levels/Timer.h"
@@ -87,10 +90,22 @@ TEST_F(HuntingScenes, EachSceneAndModePlaysItsLevelWithItsAnimalsOnTheirPaths) {
     EXPECT_EQ(briefing->GetComponent<InstructionPanel>()->missionInfo->text, plan.missionStatement);
     EXPECT_FALSE(plan.missionStatement.empty());
 
+    // The first-person rig stands at the spawn point (on the ground its capsule settles on) and the
+    // HUD plays through it.
     Node* player = host().ActiveScene().Find("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->activeSelf());
-    EXPECT_EQ(player->transform.position(), level->playerSpwanPoint->transform.position());
+    const Vec3 at = player->transform.position();
+    const Vec3 spawn = level->playerSpwanPoint->transform.position();
+    EXPECT_NEAR(at.x, spawn.x, 1e-3f);
+    EXPECT_NEAR(at.z, spawn.z, 1e-3f);
+    EXPECT_NEAR(at.y, spawn.y, 0.1f);
+    const content::FirstPersonRigParts rig = content::FirstPersonRigPartsOf(*player);
+    HudMenuManager* hud = HudMenuManager::instance.Get();
+    ASSERT_TRUE(rig.player && rig.weaponCamera);
+    EXPECT_EQ(hud->player.Get(), rig.player);
+    EXPECT_EQ(hud->FpsCamera.Get(), rig.weaponCamera);
+    EXPECT_EQ(Camera::main(), rig.camera->GetComponent<Camera>()) << "one main camera: the rig's";
     EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
   }
 }

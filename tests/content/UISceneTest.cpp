@@ -14,6 +14,7 @@
 #include "menus/LevelUIController.h"
 #include "menus/MainMenuManager.h"
 #include "menus/ZRMissionManager.h"
+#include "player/first_person/FirstPersonPlayer.h"
 #include "services/AdsManager.h"
 #include "ContentFixture.h"
 #include "support/EngineFixture.h"
@@ -82,6 +83,51 @@ TEST_F(MenuScene, ATapOnTheChapterTabStartsTheLevelOnlyWhenItWasTheTabShown) {
   ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Campaign"), ClickResult::Clicked);
   EXPECT_TRUE(Ui::FindByPath("Canvas/Popups/LOADING")->activeSelf());
   EXPECT_TRUE(RunUntil([&] { return Scenes::ActiveName() == "Desert01"; }, 3.0));
+}
+
+TEST_F(MenuScene, TheHuntingEntryAndTheDinosaurCardsLoadTheirLevelsWithTheFirstPersonPlayer) {
+  // The main menu's hunting entry opens the mode menu, whose hunting button loads the mode's hunt.
+  host().LoadSceneNow("UIScene");
+  Frames(1);
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/Modes/Hunting"), ClickResult::Clicked);
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/ModeSelectMenu/Hunting"), ClickResult::Clicked);
+  ASSERT_TRUE(RunUntil([&] { return Scenes::ActiveName() == "HuntingEnv_Green"; }, 1.0));
+  Frames(2);
+  auto firstPersonPlayer = [this] {
+    Node* player = host().ActiveScene().Find("Player");
+    return player && player->activeSelf() && player->GetComponent<FirstPersonPlayer>() &&
+           player->GetComponent<FirstPersonPlayer>() == FirstPersonPlayer::instance.Get();
+  };
+  EXPECT_TRUE(firstPersonPlayer());
+  EXPECT_NE(Ui::FindByPath("HUD/Briefing/BeginButton"), nullptr);
+
+  // A dinosaur card is locked until ten campaign levels are open: no play, a video instead.
+  host().LoadSceneNow("UIScene");
+  Frames(1);
+  const std::string card = std::string(kTabs) + "DinoTab/Cards/Level_2";
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Dino"), ClickResult::Clicked);
+  EXPECT_EQ(Ui::ClickByPath(card + "/PlayButton"), ClickResult::NotInteractable);
+  EXPECT_TRUE(Ui::FindByPath(card + "/VideoButton")->activeSelf());
+  EXPECT_EQ(Text((card + "/LockInfo/LevelsLeft").c_str()), "9 LEVEL LEFT TO UNLOCK");
+
+  // Open, the card plays its level in its environment scene, as a hunt.
+  PlayerDataController::Instance->playerData.LastUnlockedLevel_Mode1 = 10;
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Campaign"), ClickResult::Clicked);
+  ASSERT_EQ(Ui::ClickByPath("Canvas/Menus/MainMenu/TabBar/Dino"), ClickResult::Clicked);
+  EXPECT_FALSE(Ui::FindByPath(card + "/VideoButton")->activeSelf());
+  ASSERT_EQ(Ui::ClickByPath(card + "/PlayButton"), ClickResult::Clicked);
+  EXPECT_EQ(MConstants::CurrentGameMode, MConstants::GAME_MODES::DINO_MODE);
+  EXPECT_EQ(MConstants::CurrentLevelNumber, 2);
+  EXPECT_TRUE(Ui::FindByPath("Canvas/Popups/LOADING")->activeInHierarchy());
+  ASSERT_TRUE(RunUntil([&] { return Scenes::ActiveName() == "BeachSide"; }, 3.0));
+  Frames(2);
+  EXPECT_TRUE(firstPersonPlayer());
+  EXPECT_EQ(host().ActiveScene().Find("WavePlayerSide"), nullptr) << "no cover rig's side in a hunt";
+  Node* level = host().ActiveScene().Find("LevelsManager/Dino_2");
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->activeSelf());
+  EXPECT_TRUE(host().ActiveScene().Find("LevelsManager/Dino_2/Briefing")->activeInHierarchy());
+  for (const auto& line : log_.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 TEST_F(MenuScene, HeaderLinksShareAndPopupsWorkFromTheirButtons) {

@@ -201,6 +201,37 @@ TEST_F(AnimalAttack, AnExpertEscapeRunsOffAndLosesTheLevelSixSecondsLaterWithout
   EXPECT_TRUE(a->MyTween.IsPlaying()) << "it runs on";
 }
 
+// The last bullet wins without killing its target, so the target's strike or escape may still end
+// after the win: the win stands, with no fail reason written over it.
+class AnimalRunAfterAWin : public AnimalAttack, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnimalRunAfterAWin, LeavesTheWinStanding) {
+  const bool escape = GetParam();
+  MConstants::CurrentGameMode = escape ? Mode::EXPERT_MODE : Mode::MODE3_Savanna;
+  HudMenuManager* h = Hud();
+  Levels([&](Level& l) {
+    l.animalAttackMission = true;
+    l.escapeAttackMission = escape;
+    l.waypointDurationTime = 10;
+  });
+  AnimalController* a = Attacker([](AnimalController& a) { a.canAttack = true; });
+  ASSERT_TRUE(Started(a));
+  a->StartAttack();
+  engine::Node* alert = escape ? h->greyAlert.Get() : h->redAlert.Get();
+  ASSERT_TRUE(RunUntil([&] { return alert->activeSelf(); }, 20));
+  MConstants::LevelFailReason = "";
+  h->GameComplete();
+  Seconds(7);
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_TRUE(MConstants::isPlayerWin);
+  EXPECT_EQ(MConstants::LevelFailReason, "");
+  EXPECT_TRUE(h->rewardMenu->activeSelf()) << "the win's panel, not the loss's menu";
+  EXPECT_FALSE(h->gameOverMenu->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(StrikeAndEscape, AnimalRunAfterAWin, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Escape" : "Strike"; });
+
 TEST_F(AnimalAttack, APreyWithinTheAttackDistanceStartsTheAttackAtOnce) {
   Hud();
   Levels();

@@ -282,4 +282,24 @@ TEST_F(AnimalTest, StopsForTheStoryCameraTheKillCamAndDecorationsReportNothing) 
   EXPECT_TRUE(Near(killCam->transform().position(), held, 0.0001f));
 }
 
+class AnimalWrongOrgan : public AnimalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnimalWrongOrgan, DeathLosesTheLevelUnlessItHasEndedMeanwhile) {
+  const bool wonMeanwhile = GetParam();
+  Hud()->RegisteredEnemyToKill = 5;
+  Levels();
+  AnimalController* a = Animal(Path("P", {{0, 0, 0}, {4, 0, 0}}));
+  Frames(1);
+  a->health = 1;
+  a->StartRoutine(a->DieButLevelFail());
+  EXPECT_TRUE(a->killed);
+  if (wonMeanwhile) hud->GameComplete();
+  Seconds(1.6);
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_EQ(MConstants::isPlayerWin, wonMeanwhile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AnimalWrongOrgan, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WonMeanwhile" : "StillPlaying"; });
+
 }  // namespace

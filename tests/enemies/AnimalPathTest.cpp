@@ -221,6 +221,7 @@ struct RunPointCase {
   int limit;
   int alertRuns;  // alert runs before the animal's first pause (each is two run points)
   bool endsLevel;
+  bool wonFirst = false;  // the level is won before that pause: the win stands
 };
 
 class AnimalRunPoints : public AnimalTest, public ::testing::WithParamInterface<RunPointCase> {};
@@ -234,10 +235,11 @@ TEST_P(AnimalRunPoints, ThePauseAfterTheLimitOfRunPointsEndsTheLevelAndNoLimitNe
   engine::Random::PushInts({0, 0, 0, 0});
   ASSERT_TRUE(RunUntil([a] { return a->transform().position().x > 1; }, 8));
   for (int i = 0; i < c.alertRuns; ++i) a->OnAlertAnimal();
+  if (c.wonFirst) hud->GameComplete();
   ASSERT_TRUE(RunUntil([&] { return Plays(*a, AnimalController::Eat); }, 20));
   Frames(1);
   EXPECT_EQ(MConstants::isGameOver, c.endsLevel);
-  EXPECT_FALSE(MConstants::isPlayerWin);
+  EXPECT_EQ(MConstants::isPlayerWin, c.wonFirst);
   Seconds(5.1);
   // The pause that ended the level does not resume the walk.
   EXPECT_EQ(a->MyTween.IsPlaying(), !c.endsLevel);
@@ -247,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, AnimalRunPoints,
                          ::testing::Values(RunPointCase{"NoLimit", 0, 0, false},
                                            RunPointCase{"NoLimitAfterARun", 0, 1, false},
                                            RunPointCase{"LimitReached", 2, 1, true},
-                                           RunPointCase{"LimitNotReached", 3, 1, false}),
+                                           RunPointCase{"LimitNotReached", 3, 1, false},
+                                           RunPointCase{"LimitReachedAfterAWin", 2, 1, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Thermal organs ----

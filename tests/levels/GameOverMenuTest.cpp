@@ -183,6 +183,57 @@ TEST_F(LevelEnd, GoldProgressAndEventsFollowModeResultAndLevel) {
   }
 }
 
+TEST_F(LevelEnd, AWonHuntingLevelMovesItsModeOnAsTheCampaignDoesAndARetrySelectsItAgain) {
+  struct Case {
+    const char* name;
+    Mode mode;
+    int32_t PlayerDataSerializeable::*lastUnlocked;
+    int32_t PlayerDataSerializeable::*selected;
+  };
+  using R = PlayerDataSerializeable;
+  const Case cases[] = {
+      {"savanna", Mode::MODE3_Savanna, &R::LastUnlockedLevel_Mode3, &R::currentSelectLevel_Mode3},
+      {"desert", Mode::MODE2_Yelling, &R::LastUnlockedLevel_Mode2, &R::currentSelectLevel_Mode2},
+      {"flying", Mode::MODE4_FLYING, &R::LastUnlockedLevel_FlyingMode, &R::currentSelectLevel_FlyingMode},
+      {"underwater", Mode::MODE5_UNDERWATER, &R::LastUnlockedLevel_UnderWaterMode, &R::currentSelectLevel_UnderWaterMode},
+      {"expert", Mode::EXPERT_MODE, &R::LastUnlockedLevel_ExpertMode, &R::currentSelectLevel_ExpertMode},
+  };
+  // Level played, last unlocked before, result: last unlocked and selected after.
+  struct Turn {
+    int level, lastUnlocked;
+    bool won;
+    int lastUnlockedAfter, selectedAfter;
+  };
+  constexpr Turn kTurns[] = {{4, 4, true, 5, 5}, {2, 4, true, 4, 3}, {4, 4, false, 4, 4}};
+  for (const Case& c : cases) {
+    for (const Turn& t : kTurns) {
+      SCOPED_TRACE(std::string(c.name) + " level " + std::to_string(t.level) + (t.won ? " won" : " lost"));
+      menu->node().SetActive(false);
+      MConstants::CurrentGameMode = c.mode;
+      MConstants::CurrentLevelNumber = t.level;
+      MConstants::isGameOver = false;
+      record().*c.lastUnlocked = t.lastUnlocked;
+      record().*c.selected = t.level;
+      Open(t.won);
+      EXPECT_EQ(record().*c.lastUnlocked, t.lastUnlockedAfter);
+      EXPECT_EQ(record().*c.selected, t.selectedAfter);
+      EXPECT_EQ(record().LastUnlockedLevel_Mode1, 1) << "the campaign stays where it was";
+      const PlayerDataSerializeable saved = FileRecord();
+      EXPECT_EQ(saved.*c.lastUnlocked, t.lastUnlockedAfter) << "saved at the level end";
+      EXPECT_EQ(saved.*c.selected, t.selectedAfter);
+    }
+  }
+  // A retry after a won savanna level plays that level again, not the next.
+  MConstants::CurrentGameMode = Mode::MODE3_Savanna;
+  EXPECT_EQ(record().currentSelectLevel_Mode3, 4) << "after the last turn, a loss";
+  menu->node().SetActive(false);
+  MConstants::isGameOver = false;
+  Open(true);
+  ASSERT_EQ(record().currentSelectLevel_Mode3, 5);
+  menu->Retry();
+  EXPECT_EQ(record().currentSelectLevel_Mode3, 4);
+}
+
 TEST_F(LevelEnd, ASurvivalLossShowsBaseBonusAndTotalAndTheKillReadOut) {
   MConstants::CurrentGameMode = Mode::SURVIVAL_MODE;
   hud->TotalKill = Make("TotalKill", &hud->node())->AddComponent<engine::Label>();

@@ -157,6 +157,16 @@ TEST_F(FirstPersonHooks, TheDeathHidesTheWeaponsDropsTheOneInHandAndEndsTheLevel
   }
 }
 
+TEST_F(FirstPersonHooks, ADeathAfterAWinLeavesTheWinStanding) {
+  hud_->GameComplete();
+  player_->ApplyDamage(150);
+  Seconds(player_->fadeSeconds + 1.1);
+  EXPECT_TRUE(MConstants::isGameOver);
+  EXPECT_TRUE(MConstants::isPlayerWin);
+  EXPECT_TRUE(hud_->rewardMenu->activeSelf());
+  EXPECT_FALSE(hud_->gameOverMenu->activeSelf());
+}
+
 TEST_F(FirstPersonHooks, AHitOnAPlayerAlreadyDownOnlyClampsHisHitPoints) {
   player_->ApplyDamage(99.5f);
   ASSERT_FLOAT_EQ(player_->hitPoints, 0.5f);
