@@ -27,9 +27,8 @@ constexpr double kLeavePatience = 4.0;
 // Seconds a person waits after paying for the screen to move on by itself before leaving by hand.
 constexpr double kPaidPatience = 10.0;
 // Power-up buttons of the wave levels, tried in turn from a per-level draw: the two power-up guns, which
-// fire while "Zoom" is held. The air strike and the arrow strike are left alone: they hide the controls
-// and nothing of them ends yet, so a tap would leave the level without controls.
-constexpr std::array<std::string_view, 2> kPowerUps = {"MachineGunBtn", "RpgBtn"};
+// fire while "Zoom" is held, and the two strikes, which take the controls away until they are over.
+constexpr std::array<std::string_view, 4> kPowerUps = {"MachineGunBtn", "RpgBtn", "AirStrikeBtn", "ArrowsBtn"};
 constexpr std::string_view kMachineGun = "MachineGunBtn";
 constexpr std::string_view kRocket = "RpgBtn";
 constexpr std::string_view kPrimaryGun = "GunBtn";
@@ -146,8 +145,12 @@ void Autoplayer::PlayLevel() {
     return;
   }
   if (!crosshair || !crosshair->enemy) return;
-  // Once a level, a few shots in, a power-up gun (before the sniper's own handling takes over).
-  if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && TryPowerUp()) return;
+  // Once a level, a few shots in, a power-up (before the sniper's own handling takes over), once the
+  // view has zoomed out and shows the strike buttons again.
+  if (powerUpShotsLeft_ == 0 && !powerUpTried_ && shotsThisLevel_ >= kShotsBeforePowerUp && !ViewZoomed(*crosshair) &&
+      TryPowerUp()) {
+    return;
+  }
   // The scope is still up from the last shot and shows its target sign: the rifle's hold is served, so
   // a quick tap fires again at once (after a miss, at a boss that takes several hits, or at the next
   // enemy the game has put the aim on).

@@ -3,15 +3,15 @@
 // In a wave level it waits for the crosshair to find an enemy, holds "Zoom" a little over the
 // sniper's one second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand
 // first (holds "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go
-// on target); now and then it taps a power-up button. In a first-person hunt it taps the briefing's
-// begin button, picks the animal charging at it or else the one nearest its view, turns the view
-// after it with the look pad, holds "Fire" to bring the scope up once the animal is near the
-// crosshair and lets go to shoot once the crosshair sits on it; it switches the thermal view on
-// before the scope at night, reloads between targets and gives up a level whose guns are empty. At a
-// level's end it taps through the level-end screens, each control once (no-thanks or claim on the
-// reward gauge, next level, or continue after a loss); in the menu scene it taps the campaign's play
-// button. It reads the game only to decide, as a person reads the screen, and acts only through
-// buttons, axes and clicks.
+// on target); once a level, a few shots in, it taps a power-up button (a gun, or a strike that it then
+// waits out). In a first-person hunt it taps the briefing's begin button, picks the animal charging
+// at it or else the one nearest its view, turns the view after it with the look pad, holds "Fire" to
+// bring the scope up once the animal is near the crosshair and lets go to shoot once the crosshair
+// sits on it; it switches the thermal view on before the scope at night, reloads between targets and
+// gives up a level whose guns are empty. At a level's end it taps through the level-end screens, each
+// control once (no-thanks or claim on the reward gauge, next level, or continue after a loss); in the
+// menu scene it taps the campaign's play button. It reads the game only to decide, as a person reads
+// the screen, and acts only through buttons, axes and clicks.
 #include <cstdint>
 #include <string_view>
 #include <utility>

@@ -9,6 +9,8 @@
 #include "core/PlayerDataController.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "levels/ZrPlayerUIController.h"
+#include "player/ZRDropArrow.h"
 
 namespace {
 
@@ -23,7 +25,21 @@ std::string Seconds(double s) {
   return text;
 }
 
+// One more use when `now` turned on since the last frame.
+void CountRise(bool now, bool& before, int32_t& uses) {
+  if (now && !before) ++uses;
+  before = now;
+}
+
 }  // namespace
+
+PowerUpUses& PowerUpUses::operator+=(const PowerUpUses& other) {
+  machineGun += other.machineGun;
+  rocket += other.rocket;
+  airStrike += other.airStrike;
+  arrowStrike += other.arrowStrike;
+  return *this;
+}
 
 PlaySession::PlaySession(engine::Engine& host, Options options) : host_(host), options_(options) {
   summary_.savePath = PlayerDataController::SaveFilePath();
@@ -116,6 +132,7 @@ void PlaySession::Watch() {
     current_.won = MConstants::isGameOver && MConstants::isPlayerWin;
     current_.seconds = now - levelStart_;
     current_.goldAfter = summary_.goldAfter;
+    WatchPowerUps();
     if (now - levelStart_ > options_.levelSafetySeconds) {
       Stop(PlayStop::Stuck, "level " + std::to_string(current_.level) + " (" + current_.scene + ") " +
                                 (current_.ended ? "ended but was not left" : "did not end") + " within " +
@@ -127,8 +144,26 @@ void PlaySession::Watch() {
   }
 }
 
+void PlaySession::WatchPowerUps() {
+  ZrPlayerUIController* side = ZrPlayerUIController::instance.Get();
+  if (!side) return;
+  if (side != watchedSide_.Get()) {
+    // A new level's player side: nothing is in use yet.
+    watchedSide_ = side;
+    machineGunPaid_ = rocketPaid_ = airStrikeOut_ = arrowsOut_ = false;
+  }
+  PowerUpUses& uses = current_.powerUps;
+  CountRise(side->machineGunPaid(), machineGunPaid_, uses.machineGun);
+  CountRise(side->rpgPaid(), rocketPaid_, uses.rocket);
+  const engine::Node* rig = side->airStrike.Get();
+  CountRise(rig && rig->activeSelf(), airStrikeOut_, uses.airStrike);
+  const ZRDropArrow* arrows = side->arrowAttackManager.Get();
+  CountRise(arrows && arrows->IsAttackInProcess, arrowsOut_, uses.arrowStrike);
+}
+
 void PlaySession::LeaveLevel() {
   inLevel_ = false;
+  summary_.powerUps += current_.powerUps;
   outsideSince_ = host_.clock().unscaledTime;
   summary_.levels.push_back(current_);
   if (onLevel) onLevel(current_);
@@ -146,6 +181,8 @@ std::string PlaySession::Describe(const PlayedLevel& level) {
   line += level.ended ? (level.won ? "won" : "lost") : "not finished";
   line += " after " + Seconds(level.seconds) + ", gold " + std::to_string(level.goldBefore) + " -> " +
           std::to_string(level.goldAfter);
+  const int32_t used = level.powerUps.total();
+  if (used > 0) line += ", " + std::to_string(used) + (used == 1 ? " power-up" : " power-ups");
   return line;
 }
 
@@ -159,6 +196,10 @@ std::string PlaySession::Describe(const PlaySummary& s) {
                      " in " + Seconds(s.seconds) + " of game time: " + std::to_string(won) + " won, " +
                      std::to_string(lost) + " lost\n";
   for (const PlayedLevel& l : s.levels) text += "  " + Describe(l) + "\n";
+  const PowerUpUses& p = s.powerUps;
+  text += "power-ups used: " + std::to_string(p.total()) + " (machine gun " + std::to_string(p.machineGun) +
+          ", rocket " + std::to_string(p.rocket) + ", air strike " + std::to_string(p.airStrike) + ", arrow strike " +
+          std::to_string(p.arrowStrike) + ")\n";
   if (s.goldKnown) {
     text += "gold: " + std::to_string(s.goldBefore) + " -> " + std::to_string(s.goldAfter) + "\n";
     text += "next campaign level: " + std::to_string(s.currentLevel) + "\n";

@@ -1,7 +1,7 @@
 #pragma once
 // One run of `ombrelux play`: steps the host and watches the game go through the start-up, the levels
 // of one mode (the campaign unless told otherwise), their ends and the menu scene, keeping per level
-// its number, scene, result, time and gold.
+// its number, scene, result, time, gold and the power-ups used.
 // The run ends after the wanted number of levels once the next level has loaded, when simulated time
 // reaches its cap, when the game quits, or, as a safety net, when a level or the menu makes no
 // progress for too long.
@@ -11,10 +11,23 @@
 #include <vector>
 
 #include "core/MConstants.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Engine;
 }
+class ZrPlayerUIController;
+
+/// Power-ups used, by kind: a gun paid for in a level (its charge or a video), a strike launched.
+struct PowerUpUses {
+  int32_t machineGun = 0;
+  int32_t rocket = 0;
+  int32_t airStrike = 0;
+  int32_t arrowStrike = 0;
+
+  int32_t total() const { return machineGun + rocket + airStrike + arrowStrike; }
+  PowerUpUses& operator+=(const PowerUpUses& other);
+};
 
 /// One level as the run saw it.
 struct PlayedLevel {
@@ -25,6 +38,7 @@ struct PlayedLevel {
   double seconds = 0;       ///< real (simulated) seconds from the scene's load to leaving it
   int32_t goldBefore = 0;   ///< the record's gold when the level started
   int32_t goldAfter = 0;    ///< the record's gold when the level was left
+  PowerUpUses powerUps;     ///< power-ups used in the level
 };
 
 /// How a run ended.
@@ -41,6 +55,7 @@ struct PlaySummary {
   bool goldKnown = false;           ///< a player record was seen
   int32_t goldBefore = 0;           ///< the record's gold when first seen
   int32_t goldAfter = 0;            ///< the record's gold at the end of the run
+  PowerUpUses powerUps;             ///< power-ups used in the levels so far
   int32_t currentLevel = 0;         ///< the record's current campaign level at the end
   MConstants::GAME_MODES mode = MConstants::GAME_MODES::MODE1;  ///< the mode the run played
   int32_t modeLevel = 0;            ///< the record's selected level of that mode at the end (0: it has none)
@@ -92,6 +107,7 @@ class PlaySession {
   void Stop(PlayStop stop, std::string reason = {});
   void LeaveLevel();
   void ReadRecord();
+  void WatchPowerUps();
 
   engine::Engine& host_;
   Options options_;
@@ -101,4 +117,7 @@ class PlaySession {
   double levelStart_ = 0;
   double outsideSince_ = 0;   // real time the run last left a level (or started)
   std::string lastScene_;
+  // What the level's power-ups showed at the last frame: a change to "on" is a use.
+  engine::Ref<ZrPlayerUIController> watchedSide_;
+  bool machineGunPaid_ = false, rocketPaid_ = false, airStrikeOut_ = false, arrowsOut_ = false;
 };

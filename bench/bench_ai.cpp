@@ -29,7 +29,7 @@ void BM_FrameWithAIShooters(benchmark::State& state) {
   auto host = std::make_unique<Engine>();
   Random::Seed(1);
   Node* ground = host->CreateNode("Ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
   ground->AddComponent<NavStatic>();
   if (!Navigation::Bake()) {

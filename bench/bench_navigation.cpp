@@ -19,7 +19,7 @@ using namespace engine;
 
 void BuildYard(Engine& host) {
   Node* ground = host.CreateNode("ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
   ground->AddComponent<NavStatic>();
   Random::Seed(1);

@@ -1,7 +1,7 @@
 // Ray casts against 1 000 static colliders: through our query API and, in the same run and on the same
 // world, through the physics library's own closest-hit ray test. `ratio_vs_direct` is our time over
 // the library's (target: at most 1.3). Also the cost of a physics step with 200 falling bodies, and of
-// bringing node poses into the world when a few of many kinematic bodies moved and when none did.
+// bringing node poses into the world when none, a tenth or all of many kinematic bodies moved.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -27,7 +27,7 @@ void BuildField(Engine& host, int count) {
   Random::Seed(1);
   for (int i = 0; i < count; ++i) {
     Node* n = host.CreateNode("obstacle");
-    n->transform.localPosition = {Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)};
+    n->transform.SetLocalPosition({Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)});
     n->transform.SetEulerAngles({0, Random::Float(0, 360), 0});
     if (i % 2 == 0) {
       n->AddComponent<BoxCollider>()->size = {Random::Float(1, 4), Random::Float(1, 4), Random::Float(1, 4)};
@@ -94,13 +94,13 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
   settings.frameStep = 0.02;  // one physics step per frame
   auto host = std::make_unique<Engine>(settings);
   Node* ground = host->CreateNode("ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
   BuildField(*host, 1000);
   Random::Seed(1);
   for (int i = 0; i < 200; ++i) {
     Node* n = host->CreateNode("crate");
-    n->transform.localPosition = {Random::Float(-20, 20), Random::Float(5, 40), Random::Float(-20, 20)};
+    n->transform.SetLocalPosition({Random::Float(-20, 20), Random::Float(5, 40), Random::Float(-20, 20)});
     n->AddComponent<BoxCollider>();
     n->AddComponent<RigidBody>();
   }
@@ -112,7 +112,8 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
 
 // 1 000 static colliders and 1 000 kinematic bodies of three zones each (one on the body's node, two on
 // child nodes); each round moves the first `range(0)` bodies and syncs. `synced_per_sync` counts the
-// colliders and bodies the sync found changed.
+// colliders and bodies the sync found changed, `poses_read_per_sync` those whose node pose it read
+// (none when nothing moved).
 void BM_SyncWithMovedBodies(benchmark::State& state) {
   Log::SetMinimumLevel(LogLevel::Error);
   auto host = std::make_unique<Engine>();
@@ -120,12 +121,12 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   std::vector<Node*> bodies;
   for (int i = 0; i < 1000; ++i) {
     Node* n = host->CreateNode("body");
-    n->transform.localPosition = {static_cast<float>(i % 40) * 3 - 60, 1, static_cast<float>(i / 40) * 3 - 40};
+    n->transform.SetLocalPosition({static_cast<float>(i % 40) * 3 - 60, 1, static_cast<float>(i / 40) * 3 - 40});
     n->AddComponent<RigidBody>()->isKinematic = true;
     n->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.3f};
     for (float side : {-0.3f, 0.3f}) {
       Node* zone = host->CreateNode("zone", n);
-      zone->transform.localPosition = {side, 0, 0};
+      zone->transform.SetLocalPosition({side, 0, 0});
       zone->AddComponent<BoxCollider>()->size = {0.15f, 0.5f, 0.15f};
     }
     bodies.push_back(n);
@@ -133,22 +134,27 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   host->RunFrames(2);
   PhysicsWorld& world = host->System<PhysicsWorld>();
   const int moving = static_cast<int>(state.range(0));
-  const uint64_t before = world.syncedCount();
+  const PhysicsWorld::SyncStats before = world.syncStats();
   float step = 0;
   for (auto _ : state) {
     step += 0.01f;
-    for (int i = 0; i < moving; ++i) bodies[static_cast<size_t>(i)]->transform.localPosition.y = 1 + step;
+    for (int i = 0; i < moving; ++i) {
+      Transform& t = bodies[static_cast<size_t>(i)]->transform;
+      t.SetLocalPosition({t.localPosition().x, 1 + step, t.localPosition().z});
+    }
     world.SyncTransforms();
   }
   state.counters["us_per_sync"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["synced_per_sync"] =
-      static_cast<double>(world.syncedCount() - before) / static_cast<double>(state.iterations());
+  const PhysicsWorld::SyncStats after = world.syncStats();
+  const auto perSync = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(state.iterations()); };
+  state.counters["synced_per_sync"] = perSync(after.synced - before.synced);
+  state.counters["poses_read_per_sync"] = perSync(after.posesRead - before.posesRead);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RaysAgainst1000Colliders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepWith200FallingBodies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SyncWithMovedBodies)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncWithMovedBodies)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

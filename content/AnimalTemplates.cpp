@@ -140,7 +140,7 @@ void BuildAnimal(Node& root, const Species& species) {
   animal->healthBarBg = bar.frame;
   animal->healthBarImage = bar.fill;
   animal->saveAttack = Panel(root, "SaveAttack");
-  animal->saveAttack->transform.localPosition = {0, s.y + 0.9f, 0};
+  animal->saveAttack->transform.SetLocalPosition({0, s.y + 0.9f, 0});
   auto* outline = root.AddComponent<engine::Outline>();
   outline->color = engine::Color{1, 0.2f, 0.1f, 1};
   outline->SetEnabled(false);

@@ -9,6 +9,7 @@
 #include "content/CampaignPlan.h"
 #include "content/EnemySpawning.h"
 #include "content/VehicleContent.h"
+#include "content/PowerUpContent.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "enemies/CreateEnemy.h"
 #include "enemies/CustomOffMeshLink.h"
@@ -105,7 +106,7 @@ float Flat(Vec3 a, Vec3 b) {
 
 void Block(Scene& scene, Node& parent, std::string name, const PlannedObstacle& o) {
   Node* n = scene.CreateNode(std::move(name), &parent);
-  n->transform.localPosition = o.foot + Vec3(0, o.size.y / 2, 0);
+  n->transform.SetLocalPosition(o.foot + Vec3(0, o.size.y / 2, 0));
   n->AddComponent<engine::BoxCollider>()->size = o.size;
   if (o.metal) n->tag = "Metal";
 }
@@ -145,7 +146,8 @@ int BuildPlannedLevel(Scene& scene, Level& level, int levelNumber) {
     // The walk bends through a point half-way and off to the side, never straight through the cover.
     const Vec3 halfWay = from + (planned.cover - from) * 0.5f + Vec3(planned.cover.x > 0 ? -1.5f : 1.5f, 0, 0);
     wave->waypointsContainer = Points(scene, *waveNode, "WayPoints", {f(halfWay)}, f.facing);
-    wave->airStrikePoint = Point(*waveNode, "AirStrikePoint", f(planned.cover + Vec3(0, 60, -80)), f.facing);
+    // The plane dives onto the middle of the wave's enemies.
+    wave->airStrikePoint = Point(*waveNode, "AirStrikePoint", f(middle + kAirStrikeFromTarget), f.facing);
     if (planned.patrols) {
       // The wave is found on its beats and opens fire at the player's first shot, or a while after he
       // has taken cover.

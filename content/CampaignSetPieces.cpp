@@ -118,7 +118,7 @@ void BuildStory(Scene& scene, Level& level, const StoryPlan& plan) {
 
   // The rig plays the cut-scene each time it is shown: the truck's men take the animal, then drive off.
   Node* rig = Panel(*trigger, "StoryRig");
-  Prop(*rig, "GangTruck", "StoryTruck")->transform.localPosition = {2, 0, 2};
+  Prop(*rig, "GangTruck", "StoryTruck")->transform.SetLocalPosition({2, 0, 2});
   auto* clips = rig->AddComponent<engine::Animation>();
   auto clip = std::make_shared<engine::AnimationClip>();
   clip->name = "TakeTheAnimal";
@@ -134,7 +134,7 @@ void BuildStory(Scene& scene, Level& level, const StoryPlan& plan) {
   story->enemyObject = enemy;
 
   Node* camera = Panel(*trigger, "StoryCamera");
-  camera->transform.localPosition = kStoryCameraOffset;
+  camera->transform.SetLocalPosition(kStoryCameraOffset);
   camera->AddComponent<engine::Camera>();
   camera->transform.LookAt(trigger->transform.position() + Vec3(0, 1, 0));
   story->storyCamera = camera;

@@ -223,6 +223,9 @@ void BuildEnemy(Node& root, ENEMY_AI kind) {
   engine::RigidBody* head = Part(chest->node(), "Head", {0, 0.36f, 0}, {0.22f, 0.24f, 0.24f}, BodyParts::Head, 5);
   Zone(hips->node(), "LeftUpperLeg", {-0.12f, -0.45f, 0}, {0.14f, 0.6f, 0.14f}, BodyParts::Body);
   Zone(hips->node(), "RightUpperLeg", {0.12f, -0.45f, 0}, {0.14f, 0.6f, 0.14f}, BodyParts::Body);
+  // The shins reach down to the feet: what comes down at an enemy's feet (an arrow) meets them.
+  Zone(hips->node(), "LeftLowerLeg", {-0.12f, -0.78f, 0}, {0.12f, 0.34f, 0.12f}, BodyParts::Body);
+  Zone(hips->node(), "RightLowerLeg", {0.12f, -0.78f, 0}, {0.12f, 0.34f, 0.12f}, BodyParts::Body);
   Node& leftArm = *Zone(chest->node(), "LeftArm", {-0.30f, 0, 0}, {0.12f, 0.5f, 0.12f}, BodyParts::Body);
   Node& rightArm = *Zone(chest->node(), "RightArm", {0.30f, 0, 0}, {0.12f, 0.5f, 0.12f}, BodyParts::Body);
   animator->SetBone(engine::HumanBone::Hips, &hips->node());

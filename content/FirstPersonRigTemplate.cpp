@@ -67,7 +67,7 @@ constexpr int kBulletMarks = 20;
 
 void BuildGunPickup(Node& root, int gunId) {
   root.layer = 0;
-  root.transform.localScale = {0.3f, 0.3f, 1.0f};
+  root.transform.SetLocalScale({0.3f, 0.3f, 1.0f});
   root.AddComponent<engine::BoxCollider>();
   root.AddComponent<engine::RigidBody>()->mass = 3;
   root.AddComponent<WeaponPickup>()->weaponNumber = gunId + 1;
@@ -75,7 +75,7 @@ void BuildGunPickup(Node& root, int gunId) {
 
 void BuildHealthPickup(Node& root) {
   root.layer = 0;
-  root.transform.localScale = {0.4f, 0.3f, 0.4f};
+  root.transform.SetLocalScale({0.4f, 0.3f, 0.4f});
   root.AddComponent<engine::BoxCollider>();
   root.AddComponent<engine::RigidBody>()->mass = 1;
   root.AddComponent<engine::KitHealthPickup>();

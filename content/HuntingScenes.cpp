@@ -79,7 +79,7 @@ void BuildStartOverlay(Node& hudRoot) {
 void BuildGround(Scene& scene, bool underwater) {
   Node* ground = scene.CreateNode(underwater ? "SeaBed" : "Ground");
   ground->tag = "Ground";
-  ground->transform.localPosition = Vec3(0, -0.5f, 0);
+  ground->transform.SetLocalPosition(Vec3(0, -0.5f, 0));
   ground->AddComponent<engine::BoxCollider>()->size = Vec3(kGroundSize, 1, kGroundSize);
 }
 

@@ -81,7 +81,7 @@ RewardGageSystem* BuildGauge(Scene& scene, Node& body, NumberAnimatorScript& cou
   // The needle stands above its pivot: pointing right reads 0, straight up 90, left 180.
   Node* pivot = scene.CreateNode("NeedlePivot", meter);
   Node* tip = scene.CreateNode("Needle", pivot);
-  tip->transform.localPosition = {0, 1, 0};
+  tip->transform.SetLocalPosition({0, 1, 0});
   auto* needle = tip->AddComponent<Needle>();
   needle->parent = pivot;
   needle->maxAngle = kNeedleHalfSwing;
@@ -218,7 +218,7 @@ void BuildLastBulletCamera(Node& root) {
   bullet->bulletMesh = scene.CreateNode("BulletMesh", bulletNode);
 
   Node* cam = scene.CreateNode("Cam1", bulletNode);
-  cam->transform.localPosition = {0.3f, 0.1f, -0.6f};
+  cam->transform.SetLocalPosition({0.3f, 0.1f, -0.6f});
   cam->AddComponent<engine::Camera>();
   auto* clips = cam->AddComponent<engine::Animation>();
   clips->playAutomatically = false;

@@ -1,13 +1,15 @@
 // The weapons of the third-person rig: the armory's seven guns in the record's order (the record's
 // primary-gun number is the list index), then the machine gun and the rocket launcher power-ups. Each
 // weapon has its model in the right hand with its grip points, a crosshair image, its sounds and, for
-// the zoomed view, a model in front of the camera. Also the pooled tracer and rocket templates.
+// the zoomed view, a model in front of the camera. Also the pooled tracer template (the rocket is the
+// explosive projectile of PowerUpContent.h).
 #include <memory>
 #include "content/SceneParts.h"
 #include <string>
 
 #include "content/Content.h"
 #include "content/PlayerRigTemplate.h"
+#include "content/PowerUpContent.h"
 #include "core/SelfDeactivator.h"
 #include "engine/Assets.h"
 #include "engine/Node.h"
@@ -36,9 +38,7 @@ using engine::Node;
 using engine::Vec3;
 
 constexpr const char* kTracerTemplate = "MachineGunTracer";
-constexpr const char* kRocketTemplate = "RocketProjectile";
 constexpr float kTracerSeconds = 0.3f;  // a tracer copy goes back to the pool after this
-constexpr float kRocketSeconds = 3.0f;  // a rocket copy goes back to the pool after this
 
 constexpr int32_t kShotgunIndex = 1;
 constexpr int32_t kMachineGunIndex = 7;
@@ -67,15 +67,7 @@ void BuildTracer(Node& root) {
   back->isPoolObject = true;
 }
 
-void BuildRocket(Node& root) {
-  root.AddComponent<engine::ParticleSystem>();  // the smoke trail
-  auto* back = root.AddComponent<SelfDeactivator>();
-  back->timeToDecative = kRocketSeconds;
-  back->isPoolObject = true;
-}
-
 const TemplateBuilder tracer{kTracerTemplate, &BuildTracer};
-const TemplateBuilder rocket{kRocketTemplate, &BuildRocket};
 
 // The zoomed model's animator: it rises, lowers and recoils on these triggers.
 std::shared_ptr<const engine::AnimatorController> ZoomedModelController() {

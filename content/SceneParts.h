@@ -18,7 +18,7 @@ namespace content {
 /// A child of `parent` at `localPosition` (metres, in the parent's frame).
 inline engine::Node* Child(engine::Node& parent, std::string name, engine::Vec3 localPosition = {}) {
   engine::Node* n = parent.scene()->CreateNode(std::move(name), &parent);
-  n->transform.localPosition = localPosition;
+  n->transform.SetLocalPosition(localPosition);
   return n;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/PlayerRigTemplate.h"
+#include "content/PowerUpContent.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
@@ -24,7 +25,6 @@
 #include "player/ThirdPersonMover.h"
 #include "player/WeaponController.h"
 #include "player/ZRCrossHairController.h"
-#include "player/ZRDropArrow.h"
 
 namespace content {
 namespace {
@@ -134,12 +134,7 @@ void BuildWavePlayerSide(Scene& scene) {
   countDown->timerImage = wait->AddComponent<engine::Image>();
   countDown->timerText = Text(*wait, "Seconds");
   side->arrowWaitObject = wait;
-  Node* arrows = scene.CreateNode("ArrowStrike");
-  arrows->SetActive(false);
-  side->arrowAttackManager = arrows->AddComponent<ZRDropArrow>();
-  Node* strike = scene.CreateNode("AirStrikeRig");
-  strike->SetActive(false);
-  side->airStrike = strike;
+  BuildStrikes(scene, *side);  // the arrow strike, the air-strike rig and their projectiles
 
   if (HudMenuManager* hud = FindInScene<HudMenuManager>(scene)) side->bgAudioSource = hud->GetComponent<engine::AudioSource>();
   WireRig(scene, *side);

@@ -117,6 +117,7 @@ struct ComponentType {
   std::string_view name;
   int executionOrder = 0;  ///< lower runs first within a phase
   uint32_t hookMask = 0;   ///< bit per Hook the type overrides
+  bool ikPass = false;     ///< the type overrides OnIKPass
   MethodTable methods;
 
   template <typename T>
@@ -222,6 +223,7 @@ const ComponentType& ComponentType::Of() {
     if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) t.hookMask |= bit(Hook::LateFrame);
     if (!std::is_same_v<decltype(&T::OnFocusChanged), void (Component::*)(bool)>)
       t.hookMask |= bit(Hook::FocusChanged);
+    t.ikPass = !std::is_same_v<decltype(&T::OnIKPass), void (Component::*)(int)>;
     T::RegisterMethods(t.methods);
     return t;
   }();

@@ -49,9 +49,9 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
         n->tag = from.tag;
         n->layer = from.layer;
         n->activeSelf_ = from.activeSelf_;
-        n->transform.localPosition = from.transform.localPosition;
-        n->transform.localRotation = from.transform.localRotation;
-        n->transform.localScale = from.transform.localScale;
+        n->transform.SetLocalPosition(from.transform.localPosition());
+        n->transform.SetLocalRotation(from.transform.localRotation());
+        n->transform.SetLocalScale(from.transform.localScale());
         n->scene_ = &scene;
         n->parent_ = into;
         (into ? into->children_ : scene.roots_).push_back(std::move(owned));

@@ -58,14 +58,15 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
   }
   to.push_back(std::move(self));
+  transform.ParentChanged();
 
   if (worldPositionStays) {
     transform.SetPosition(worldPos);
     transform.SetRotation(worldRot);
     Vec3 parentScale = newParent ? newParent->transform.lossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-    transform.localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                            div(worldScale.z, parentScale.z)};
+    transform.SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                             div(worldScale.z, parentScale.z)});
   }
   if (scene_ && scene_->running()) scene_->engine().RefreshTree(*this);
 }

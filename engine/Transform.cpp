@@ -1,32 +1,81 @@
 #include "engine/Transform.h"
 
+#include <cstring>
+
 #include "engine/Node.h"
 
 namespace engine {
+
+namespace {
+
+// The very same bits: a local write of the value already held changes nothing, while a sign of zero
+// or a different NaN is kept as written.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The same numbers (as the physics sync compares poses): what moves the change count.
+bool SameValue(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameValue(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+}  // namespace
 
 Transform* Transform::parent() const {
   Node* p = node_->parent();
   return p ? &p->transform : nullptr;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+void Transform::SetLocalPosition(const Vec3& position) {
+  if (SameBits(position, localPosition_)) return;
+  localPosition_ = position;
+  Invalidate();
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+  if (SameBits(rotation, localRotation_)) return;
+  localRotation_ = rotation;
+  Invalidate();
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+  if (SameBits(scale, localScale_)) return;
+  localScale_ = scale;
+  Invalidate();
+}
+
+void Transform::Invalidate() {
+  if (stale_) return;
+  stale_ = true;
+  for (size_t i = 0, n = node_->childCount(); i < n; ++i) node_->child(i)->transform.Invalidate();
+}
+
+void Transform::Compose() const {
+  Vec3 position = localPosition_, scale = localScale_;
+  Quat rotation = localRotation_;
+  if (const Transform* p = parent()) {
+    p->Refresh();
+    position = p->worldPosition_ + p->worldRotation_ * Vec3::Scale(p->worldScale_, localPosition_);
+    rotation = p->worldRotation_ * localRotation_;
+    scale = Vec3::Scale(p->worldScale_, localScale_);
+  }
+  if (!SameValue(position, worldPosition_) || !SameValue(rotation, worldRotation_) || !SameValue(scale, worldScale_)) {
+    ++version_;
+  }
+  worldPosition_ = position;
+  worldRotation_ = rotation;
+  worldScale_ = scale;
+  stale_ = false;
 }
 
 void Transform::SetPosition(const Vec3& world) {
   const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
   const Transform* p = parent();
-  localRotation = p ? Quat::Inverse(p->rotation()) * world : world;
+  SetLocalRotation(p ? Quat::Inverse(p->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
@@ -34,18 +83,15 @@ void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
   SetRotation(rot);
 }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), localScale) : localScale;
-}
-
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return position() + rotation() * Vec3::Scale(lossyScale(), local);
+  Refresh();
+  return worldPosition_ + worldRotation_ * Vec3::Scale(worldScale_, local);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  Vec3 v = Quat::Inverse(rotation()) * (world - position());
-  Vec3 s = lossyScale();
+  Refresh();
+  Vec3 v = Quat::Inverse(worldRotation_) * (world - worldPosition_);
+  const Vec3& s = worldScale_;
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
@@ -63,7 +109,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
   if (worldSpace) {
     SetRotation(q * rotation());
   } else {
-    localRotation = localRotation * q;
+    SetLocalRotation(localRotation_ * q);
   }
 }
 

@@ -44,7 +44,11 @@ ZRCover* FollowWayPoints::Cover() const {
 }
 
 void FollowWayPoints::SetCamTargetHeight(float height) {
-  if (engine::Node* target = camTarget.Get()) target->transform.localPosition.y = height;
+  engine::Node* target = camTarget.Get();
+  if (!target) return;
+  engine::Vec3 local = target->transform.localPosition();
+  local.y = height;
+  target->transform.SetLocalPosition(local);
 }
 
 void FollowWayPoints::SetSpineIK(bool on) {
@@ -183,7 +187,7 @@ void FollowWayPoints::StopWalking() {
     engine::Node* parent = level->EndlessParent.Get();
     if (rig && parent) {
       rig->SetParent(parent, false);
-      rig->transform.localPosition = Vec3{0, 1, 0};
+      rig->transform.SetLocalPosition(Vec3{0, 1, 0});
     }
   }
 }

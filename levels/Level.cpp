@@ -37,8 +37,8 @@ void Level::OnFirstFrame() {
         continue;
       }
       engine::Node* animal = engine::Instantiate(*templ, point);
-      animal->transform.localPosition = engine::Vec3::Zero();
-      animal->transform.localRotation = engine::Quat::Identity();
+      animal->transform.SetLocalPosition(engine::Vec3::Zero());
+      animal->transform.SetLocalRotation(engine::Quat::Identity());
       if (auto* controller = animal->GetComponent<AnimalController>()) controller->isDummyAnimal = true;
     }
   }

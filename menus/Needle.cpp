@@ -26,7 +26,7 @@ void Needle::OnFrame() {
   if (!canRotate) return;
   engine::Node* pivot = parent.Get();
   if (!pivot) return;
-  pivot->transform.localRotation = engine::Quat::Euler(0, 0, SwingAngle(engine::Time::time()));
+  pivot->transform.SetLocalRotation(engine::Quat::Euler(0, 0, SwingAngle(engine::Time::time())));
 }
 
 void Needle::Stop() {

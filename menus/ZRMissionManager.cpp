@@ -190,7 +190,7 @@ void ZRMissionManager::AddRows(const std::vector<ZRMission>& list, const engine:
   for (const ZRMission& mission : list) {
     engine::Node* row = engine::Instantiate(*mItemTemplate, parent.Get());
     if (!row) continue;
-    row->transform.localScale = {1, 1, 1};
+    row->transform.SetLocalScale({1, 1, 1});
     auto* item = row->GetComponent<ZRMissionUIItem>();
     if (!item) {
       engine::Log::Error("ZRMissionManager: the row template carries no ZRMissionUIItem");

@@ -4,6 +4,6 @@
 #include "engine/ui/UiRect.h"
 
 void CrossHairAnimator::OnStopAnimation() {
-  if (engine::UiRect* rect = rectTransform.Get()) rect->transform().localScale = engine::Vec3{1, 1, 0};
+  if (engine::UiRect* rect = rectTransform.Get()) rect->transform().SetLocalScale(engine::Vec3{1, 1, 0});
   if (engine::TweenAnimation* pulse = crosshairAnimation.Get()) pulse->Pause();
 }

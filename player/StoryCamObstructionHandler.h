@@ -18,11 +18,6 @@ class MeshRenderer;
 class StoryCamObstructionHandler : public engine::Component {
   ENGINE_COMPONENT(StoryCamObstructionHandler)
  public:
-  /// Radius of the sphere swept from the camera to the target, metres.
-  static constexpr float kSweepRadius = 2.0f;
-  /// Most obstructions one pass turns see-through.
-  static constexpr int kMaxObstructions = 64;
-
   engine::Ref<engine::Camera> storyCamera;       ///< the air-strike camera
   engine::Ref<engine::Node> targetTransform;     ///< what it looks at
   uint32_t obstructionLayers = 0;                ///< layers that may block the view

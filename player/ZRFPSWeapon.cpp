@@ -48,7 +48,7 @@ void ZRFPSWeapon::OnFire(const engine::RayHit& hit) {
     if (farHit && hit.point != engine::Vec3::Zero()) {
       t.LookAt(hit.point);
     } else {
-      t.localRotation = engine::Quat::Identity();
+      t.SetLocalRotation(engine::Quat::Identity());
     }
     tracer->Play();
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Node.h"
-#include "engine/Prefetch.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 
@@ -34,32 +33,13 @@ size_t AnimationSystem::playerCount() const { return players_.Live().size(); }
 
 void AnimationSystem::EvaluateAnimators() {
   const Clock& clock = host_.clock();
-  // A crowd's animators lie all over memory and each evaluation is short, so the walk is bound by
-  // fetching: the animators a few places ahead are fetched early, in stages (the object, then its
-  // layers and node, then the node's components). Only a handle found alive again is read through.
+  // A snapshot by id: events and IK passes may enable, disable or destroy animators, so each one is
+  // found again before its call.
   std::vector<ObjectId> ids = std::move(passIds_);
-  std::vector<const Animator*> at = std::move(passAt_);
   ids.clear();
-  at.clear();
-  for (const auto& r : animators_) {
-    ids.push_back(r.id());
-    at.push_back(r.Get());
-  }
-  constexpr size_t kFar = 9, kNear = 6, kNext = 3;
-  const size_t n = ids.size();
-  auto alive = [&](size_t i) {
-    const Animator* a = static_cast<const Animator*>(ObjectTable::Resolve(ids[i]));
-    return a == at[i] ? a : nullptr;
-  };
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kFar < n && at[i + kFar]) PrefetchSpan(at[i + kFar], sizeof(Animator));
-    if (i + kNear < n) {
-      if (const Animator* a = alive(i + kNear)) a->PrefetchForEvaluation(0);
-    }
-    if (i + kNext < n) {
-      if (const Animator* a = alive(i + kNext)) a->PrefetchForEvaluation(1);
-    }
-    Animator* a = static_cast<Animator*>(ObjectTable::Resolve(ids[i]));
+  for (const auto& r : animators_) ids.push_back(r.id());
+  for (ObjectId id : ids) {
+    Animator* a = static_cast<Animator*>(ObjectTable::Resolve(id));
     if (!a || !a->isActiveAndEnabled()) continue;
     try {
       a->Evaluate(static_cast<float>(a->unscaledTime ? clock.unscaledDeltaTime : clock.frameDeltaTime));
@@ -68,7 +48,6 @@ void AnimationSystem::EvaluateAnimators() {
     }
   }
   passIds_ = std::move(ids);
-  passAt_ = std::move(at);
 }
 
 void AnimationSystem::Animate() {

@@ -32,10 +32,7 @@ class AnimationSystem : public EngineSystem {
   Engine& host_;
   std::vector<Ref<Animator>> animators_;  // in the order they were enabled, each once
   RefList<Animation> players_;
-  // The pass's snapshot of the animators: ids to find them again before each call, and where they
-  // were when it was taken, to fetch the next ones' data early.
-  std::vector<ObjectId> passIds_;
-  std::vector<const Animator*> passAt_;
+  std::vector<ObjectId> passIds_;  // the pass's snapshot of the animators (kept for its storage)
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Prefetch.h"
 #include "engine/animation/AnimationSystem.h"
 
 namespace engine {
@@ -580,8 +579,9 @@ bool Animator::StepLayer(size_t li, double dt) {
 bool Animator::RunIKPass() {
   Ref<Animator> self(this);
   bool ran = false;
-  // The receivers are listed before the first is called (a pass may add or remove components) and
-  // looked up again by id before each call; a node's few components fit on the stack.
+  // The receivers (the components whose type has an IK pass) are listed before the first is called (a
+  // pass may add or remove components) and looked up again by id before each call; a node's few
+  // components fit on the stack.
   constexpr size_t kInline = 16;
   std::array<ObjectId, kInline> inlineIds;
   std::vector<ObjectId> spilled;
@@ -594,7 +594,7 @@ bool Animator::RunIKPass() {
     size_t receivers = 0;
     for (size_t i = 0; i < count; ++i) {
       Component* c = node().component(i);
-      if (c && c->isActiveAndEnabled()) ids[receivers++] = c->id();
+      if (c && c->isActiveAndEnabled() && c->Type().ikPass) ids[receivers++] = c->id();
     }
     for (size_t r = 0; r < receivers; ++r) {
       Component* c = static_cast<Component*>(ObjectTable::Resolve(ids[r]));
@@ -621,15 +621,6 @@ void Animator::Evaluate(float deltaSeconds) {
     if (!StepLayer(li, deltaSeconds)) return;
   }
   RunIKPass();
-}
-
-void Animator::PrefetchForEvaluation(int stage) const {
-  if (stage == 0) {
-    if (!layers_.empty()) PrefetchSpan(layers_.data(), sizeof(Layer));
-    PrefetchSpan(&node(), 256);
-    return;
-  }
-  for (size_t i = 0, n = node().componentCount(); i < n; ++i) PrefetchSpan(node().component(i), 64);
 }
 
 void Animator::OnEnable() {

@@ -160,13 +160,6 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
-  friend class AnimationSystem;
-  /// Fetches early what the next evaluation reads first: its layers and its node (stage 0), then the
-  /// node's components, which the IK pass visits (stage 1, once stage 0 has had time to arrive).
-  void PrefetchForEvaluation(int stage) const;
-
- public:
   /// A parameter's live value (kept by the animator).
   struct Param {
     AnimatorParameterType type;

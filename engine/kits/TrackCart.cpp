@@ -38,7 +38,19 @@ float TrackCart::DistanceAlong() const {
   return p;
 }
 
-void TrackCart::Place() { PlaceOnPath(node(), track.Curve(), DistanceAlong(), applyRotation); }
+void TrackCart::Place() {
+  const PathCurve& curve = track.Curve();
+  if (curve.empty()) return;
+  const float along = DistanceAlong();
+  Vec3 point = curve.PointAtDistance(along);
+  Vec3 direction = curve.DirectionAtDistance(along);
+  if (const Node* space = trackSpace.Get()) {
+    point = space->transform.TransformPoint(point);
+    direction = space->transform.TransformDirection(direction);
+  }
+  node().transform.SetPosition(point);
+  if (applyRotation && direction.SqrMagnitude() > 0) node().transform.SetRotation(Quat::LookRotation(direction));
+}
 
 void TrackCart::OnEnable() { Place(); }
 

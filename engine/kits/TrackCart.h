@@ -1,7 +1,10 @@
 #pragma once
 // A cart carried along a track at a set speed (the air-strike plane). The game reads its position on
-// the track and resets it.
+// the track and resets it. A track laid out in a node's frame moves and turns with that node (a rig
+// placed anew for each run carries its track along).
 #include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Object.h"
 #include "engine/kits/FollowPath.h"
 
 namespace engine {
@@ -21,6 +24,8 @@ class TrackCart : public Component {
   float position = 0;         ///< where the cart is on the track, in `units`; clamped (open) or wrapped (closed)
   Units units = Units::Distance;
   bool applyRotation = true;  ///< faces along the track
+  /// The node whose frame the track's points are given in (metres, local); none: world positions.
+  Ref<Node> trackSpace;
 
   /// `position` in metres from the start of the track.
   float DistanceAlong() const;

@@ -8,7 +8,6 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Prefetch.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 
@@ -156,15 +155,7 @@ int NavigationSystem::linkCount() const { return static_cast<int>(impl_->links.s
 void NavigationSystem::AfterFrame() {
   float dt = static_cast<float>(impl_->engine.clock().deltaTime);
   // Agents only move themselves here; no game code runs, so the list cannot change under the loop.
-  // Each step is short and the agents lie all over memory: the ones a few places ahead are fetched
-  // early (the agent, then its node).
-  const std::vector<NavAgent*>& agents = impl_->agents;
-  constexpr size_t kFar = 8, kNear = 4;
-  for (size_t i = 0; i < agents.size(); ++i) {
-    if (i + kFar < agents.size()) PrefetchSpan(agents[i + kFar], sizeof(NavAgent));
-    if (i + kNear < agents.size()) PrefetchSpan(&agents[i + kNear]->node(), 256);
-    agents[i]->Advance(dt);
-  }
+  for (NavAgent* agent : impl_->agents) agent->Advance(dt);
 }
 
 void NavigationSystem::AddAgent(NavAgent& agent) {

@@ -49,6 +49,13 @@ struct ColliderShape {
   bool upright = false;                      ///< capsule stays vertical whatever the node's rotation
 
   bool operator==(const ColliderShape&) const = default;
+  /// Exactly the same numbers (== allows for rounding; the physics sync must not).
+  bool SameAs(const ColliderShape& o) const {
+    auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    return kind == o.kind && same(center, o.center) && same(size, o.size) && radius == o.radius &&
+           height == o.height && direction == o.direction && mesh == o.mesh && convex == o.convex &&
+           upright == o.upright;
+  }
 };
 
 namespace detail {

@@ -23,46 +23,6 @@ Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
 
 }  // namespace
 
-NodePose NodePose::Of(const Transform& t, std::span<const Known> known) { return Of(t, known, {}); }
-
-NodePose NodePose::Of(const Transform& t, std::span<const Known> known, std::span<const Transform*> above) {
-  // Up to the root (or a known node), then down the chain: each level is one multiply instead of
-  // re-reading every parent as the transform's own reads do.
-  constexpr int kMaxDepth = 64;
-  const Transform* chain[kMaxDepth];
-  int n = 0;
-  auto noteAbove = [&] {
-    for (size_t k = 0; k < above.size(); ++k) above[k] = static_cast<int>(k) + 1 < n ? chain[k + 1] : nullptr;
-  };
-  NodePose pose;
-  for (const Transform* p = &t;; p = p->parent()) {
-    if (!p) {
-      noteAbove();
-      const Transform& root = *chain[--n];
-      pose = {root.localPosition, root.localRotation, root.localScale};
-      break;
-    }
-    auto hit = std::find_if(known.begin(), known.end(), [p](const Known& k) { return k.first == p; });
-    if (hit != known.end()) {
-      noteAbove();
-      pose = hit->second;
-      break;
-    }
-    if (n == kMaxDepth) {
-      noteAbove();
-      return {t.position(), t.rotation(), t.lossyScale()};
-    }
-    chain[n++] = p;
-  }
-  for (int i = n - 1; i >= 0; --i) pose = pose.Child(*chain[i]);
-  return pose;
-}
-
-NodePose NodePose::Child(const Transform& c) const {
-  return {position + rotation * Vec3::Scale(scale, c.localPosition), rotation * c.localRotation,
-          Vec3::Scale(scale, c.localScale)};
-}
-
 bool WorldShape::SameForm(const WorldShape& o) const {
   return kind == o.kind && Same(halfExtents, o.halfExtents) && radius == o.radius && halfSegment == o.halfSegment &&
          axis == o.axis && Same(scale, o.scale) && mesh == o.mesh && convex == o.convex;

@@ -2,40 +2,24 @@
 // World-space geometry of a collider: its shape placed by its node's transform and scaled by the
 // node's scale. The physics world builds its shapes from it, and the plain-maths queries (closest
 // point, inside test, bounds) answer from it without the physics library.
-#include <span>
-#include <utility>
-
 #include "engine/Math.h"
+#include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
-
-class Transform;
-
 namespace detail {
 
 /// Exactly the same numbers (no tolerance: any change, however small, counts).
 inline bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 inline bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-/// A node's world position, rotation and scale, composed from its parent chain in one pass (the same
-/// arithmetic as Transform's own world reads, so the results are bit for bit the same).
+/// A node's world position, rotation and scale, as its transform holds them.
 struct NodePose {
   Vec3 position;        ///< world metres
   Quat rotation;        ///< world rotation
   Vec3 scale{1, 1, 1};  ///< lossy world scale
 
-  /// A node's pose and the node it belongs to.
-  using Known = std::pair<const Transform*, NodePose>;
-
-  /// The pose of `transform`; a node on its parent chain that is listed in `known` (null entries
-  /// allowed) is taken as listed instead of being composed from the root.
-  static NodePose Of(const Transform& transform, std::span<const Known> known = {});
-  /// As above, and lists in `above` the first nodes above `transform` that it read (nullptr after the
-  /// last), so a later walk can fetch them early.
-  static NodePose Of(const Transform& transform, std::span<const Known> known, std::span<const Transform*> above);
-  /// The pose of a direct child with the given local values.
-  NodePose Child(const Transform& child) const;
+  static NodePose Of(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
   /// Exactly the same numbers.
   bool SameAs(const NodePose& o) const {
     return Same(position, o.position) && Same(rotation, o.rotation) && Same(scale, o.scale);

@@ -44,11 +44,13 @@ struct RecordStorage {
   static void operator delete(void* p) { FreeRecord(p, Kind); }
 };
 
-/// One registered collider. The fields a sync reads on every pass come first, close together: a
-/// compound child's check reads up to `local`, three cache lines.
+/// One registered collider. The fields a sync reads on every pass come first, close together.
 struct alignas(64) ColliderEntry : RecordStorage<0> {
-  static constexpr size_t kHotBytes = 168;  // about where `pose` starts: what a pass prefetches
+  /// True when the collider's shape is exactly `last` (chosen by its exact type at registration, so a
+  /// still collider's check reads its fields without a virtual call).
+  using ShapeCheck = bool (*)(const Collider& collider, const ColliderShape& last);
   Collider* collider = nullptr;
+  ShapeCheck shapeIs = nullptr;
   const Node* node = nullptr;    // the collider's node
   BodyEntry* body = nullptr;     // the rigid body it moves with
   int child = -1;                // index in its body's compound, -1 when it has its own object
@@ -58,6 +60,8 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   // What the last sync read: while the node's pose, the shape fields, the layer and the trigger flag
   // (and for a compound child its body's pose) are the same, a sync has nothing to do.
   bool synced = false;
+  bool nodeUnchanged = false;    // what the current pass found of its node
+  uint64_t nodeVersion = 0;      // its node's change count when `pose` was taken (0: never)
   uint64_t bodyVersion = 0;      // its body's poseVersion when its world shape was last placed (0: unknown)
   Vec3 bodyScale;                // its body's world scale
   ColliderShape fields;
@@ -89,10 +93,10 @@ struct ObjectEntry {
 
 /// One registered rigid body. The fields a sync reads on every pass come first.
 struct alignas(64) BodyEntry : RecordStorage<1> {
-  static constexpr size_t kHotBytes = 184;  // about where `serial` starts: what a pass prefetches
   RigidBody* rb = nullptr;
   const Node* node = nullptr;  // the body's node
   NodePose pose;              // node pose as read at the start of the current (or last) sync
+  uint64_t nodeVersion = 0;   // its node's change count when `pose` was taken (0: never)
   uint64_t posePass = 0;      // the sync that read it
   uint64_t poseVersion = 0;   // bumped whenever a sync finds the node moved
   Vec3 writtenPosition;  // node pose as last written or read, to notice the game moving the node
@@ -107,7 +111,6 @@ struct alignas(64) BodyEntry : RecordStorage<1> {
   bool kinematicSettled = false;
   bool kinematicSkipped = false;  // the last step's save left it as it was
   bool poseStale = false;         // a kinematic body without a collider: its pose was not brought in
-  std::array<const Transform*, 3> above{};  // nodes above it the last pose walk read (fetched early)
   bool useGravity = true;
   float mass = -1, drag = -1, angularDrag = -1;
   uint32_t constraints = 0xFFFFFFFFu;

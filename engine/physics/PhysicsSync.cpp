@@ -1,12 +1,9 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <span>
 
 #include "engine/Node.h"
-#include "engine/Prefetch.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -22,54 +19,6 @@ float DampingFor(float drag, float dt) {
   return static_cast<float>(std::clamp(1.0 - std::pow(keep, 1.0 / dt), 0.0, 1.0));
 }
 
-// A sync pass is bound by memory, not arithmetic: it asks for the records it will read a few places
-// ahead, in two stages (the record itself, then what the record points at).
-constexpr size_t kAhead = 6;
-
-// A node's layer, transform and parent link sit together after its name and tag.
-void PrefetchNode(const Node* n) { PrefetchSpan(&n->layer, 88); }
-void PrefetchTargets(const ColliderEntry& e) {
-  PrefetchSpan(e.collider, 128);  // its type (for Shape) and its fields
-  PrefetchNode(e.node);
-}
-void PrefetchTargets(const BodyEntry& b) {
-  PrefetchSpan(&b.rb->mass, 160);  // its settings and pending forces
-}
-// The pose walk reads the body's node and the nodes above it up to one whose pose it knows: the ones
-// it went through last time are fetched together (a guess gone stale only wastes the fetch).
-void PrefetchPoseChain(const BodyEntry& b) {
-  PrefetchNode(b.node);
-  for (const Transform* t : b.above) {
-    if (t) PrefetchSpan(t, 64);  // the local values and the link to the parent
-  }
-}
-// Walks a list of records in order, fetching ahead: the record, then what it points at.
-template <typename Entry, typename Fetch, typename Visit>
-void WalkAhead(const std::vector<std::unique_ptr<Entry>>& list, Fetch&& fetch, Visit&& visit) {
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) PrefetchSpan(list[i + 2 * kAhead].get(), Entry::kHotBytes);
-    if (i + kAhead < n) fetch(*list[i + kAhead]);
-    visit(*list[i]);
-  }
-}
-
-// The poses of the last few bodies read in a pass. Bodies register parents first (a ragdoll's hips,
-// chest, head), so a body's pose usually composes from a recent one a level or two up instead of
-// from the root; the arithmetic is the same, so the result is too.
-class PoseRing {
- public:
-  NodePose PoseOf(const Transform& t, std::span<const Transform*> above) const { return NodePose::Of(t, slots_, above); }
-  void Add(const Transform& t, const NodePose& pose) {
-    slots_[next_] = {&t, pose};
-    next_ = (next_ + 1) % slots_.size();
-  }
-
- private:
-  std::array<NodePose::Known, 8> slots_{};
-  size_t next_ = 0;
-};
-
 int Depth(const Node& n) {
   int d = 0;
   for (const Node* p = n.parent(); p; p = p->parent()) ++d;
@@ -78,21 +27,8 @@ int Depth(const Node& n) {
 
 }  // namespace
 
-NodePose PhysicsWorld::Impl::BodyPose(const BodyEntry& b) const {
-  return inPass && b.posePass == syncPass ? b.pose : NodePose::Of(b.node->transform);
-}
-
-NodePose PhysicsWorld::Impl::PoseOf(const ColliderEntry& e) const {
-  const Transform& t = e.node->transform;
-  if (inPass && e.body && e.body->posePass == syncPass) {
-    if (e.node == e.body->node) return e.body->pose;
-    if (e.node->parent() == e.body->node) return e.body->pose.Child(t);
-  }
-  return NodePose::Of(t);
-}
-
 btTransform PhysicsWorld::Impl::ChildTransform(const BodyEntry& b, const WorldShape& g) const {
-  const NodePose t = BodyPose(b);
+  const NodePose t = NodePose::Of(b.node->transform);
   Quat inv = Quat::Inverse(t.rotation);
   return MakeTransform(inv * (g.position - t.position), inv * g.rotation);
 }
@@ -114,12 +50,15 @@ void PhysicsWorld::Impl::UpdateMass(BodyEntry& b) {
   r.updateInertiaTensor();
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
+void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
+  ++stats.posesRead;
   Collider& c = *e.collider;
   const Transform& t = e.node->transform;
+  const uint64_t nodeVersion = t.version();
   ColliderShape fields = c.Shape();
   int layer = ClampLayer(e.node->layer);
-  bool same = e.synced && layer == e.layer && c.isTrigger == e.trigger && SameFields(fields, e.fields);
+  bool same = e.synced && layer == e.layer && c.isTrigger == e.trigger && fields.SameAs(e.fields);
+  bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
   if (same && e.child >= 0 && e.bodyVersion != 0 && !e.fields.upright && inPass && e.body->posePass == syncPass) {
     // On its body's node or just under it: while its local values and the body's scale hold, so
     // does its place in the compound, and a moved body only moves its world shape along (an
@@ -128,20 +67,24 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
     bool onBody = e.node == b.node;
     if ((onBody || e.node->parent() == b.node) && Same(b.pose.scale, e.bodyScale) && (onBody || SameLocal(t, e.local))) {
       if (e.bodyVersion != b.poseVersion) {
-        e.pose = onBody ? b.pose : b.pose.Child(t);
+        e.pose = NodePose::Of(t);
         e.geometry = ComputeWorldShape(e.fields, e.pose);
         e.bodyVersion = b.poseVersion;
       }
+      e.nodeVersion = nodeVersion;
       return;
     }
   }
-  const NodePose pose = PoseOf(e);
-  bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
-  if (same && bodyStill && pose.SameAs(e.pose)) return;
-  ++syncedObjects;
+  const NodePose pose = NodePose::Of(t);
+  if (same && bodyStill && pose.SameAs(e.pose)) {
+    e.nodeVersion = nodeVersion;
+    return;
+  }
+  ++stats.synced;
   e.synced = true;
   e.pose = pose;
-  e.local = {t.localPosition, t.localRotation, t.localScale};
+  e.nodeVersion = nodeVersion;
+  e.local = {t.localPosition(), t.localRotation(), t.localScale()};
   WorldShape g = ComputeWorldShape(fields, pose);
   e.fields = std::move(fields);
   ApplyChanges(e, g, layer);
@@ -154,14 +97,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
 }
 
 bool PhysicsWorld::Impl::SameLocal(const Transform& t, const NodePose& local) {
-  return Same(t.localPosition, local.position) && Same(t.localRotation, local.rotation) &&
-         Same(t.localScale, local.scale);
-}
-
-bool PhysicsWorld::Impl::SameFields(const ColliderShape& a, const ColliderShape& b) {
-  return a.kind == b.kind && Same(a.center, b.center) && Same(a.size, b.size) && a.radius == b.radius &&
-         a.height == b.height && a.direction == b.direction && a.mesh == b.mesh && a.convex == b.convex &&
-         a.upright == b.upright;
+  return Same(t.localPosition(), local.position) && Same(t.localRotation(), local.rotation) &&
+         Same(t.localScale(), local.scale);
 }
 
 void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer) {
@@ -281,7 +218,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
     if (step && rb.pending_.any) ApplyPending(b);
     return;
   }
-  const NodePose now = BodyPose(b);
+  const NodePose now = NodePose::Of(b.node->transform);
   Vec3 p = now.position;
   Quat q = now.rotation;
   if (b.kinematic) {
@@ -301,7 +238,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
       b.writtenPosition = p;
       b.writtenRotation = q;
       b.aabbDirty = false;
-      ++syncedObjects;
+      ++stats.synced;
     }
   } else if (!Same(p, b.writtenPosition) || !Same(q, b.writtenRotation)) {
     // Compared exactly: the last step's pose was read back from the node, so any difference is a
@@ -316,7 +253,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
     b.writtenPosition = p;
     b.writtenRotation = q;
     b.aabbDirty = false;
-    ++syncedObjects;
+    ++stats.synced;
   }
   if (b.aabbDirty) {
     b.aabbDirty = false;
@@ -359,23 +296,35 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
   fresh.clear();
   ApplyRefresh();
   // Bodies' poses first, once each: their colliders (most sit on the body's node or just under it)
-  // compose theirs from them, and a body that has not moved leaves its compound children alone.
-  // The walk is bound by memory, not arithmetic: the records a few places ahead are fetched early.
+  // compose theirs from them, and a body that has not moved leaves its compound children alone. A
+  // pose is read only when its node's change count moved since it was last taken.
   ++syncPass;
-  PoseRing recent;
-  WalkAhead(bodies, PrefetchPoseChain, [&](BodyEntry& b) {
-    NodePose pose = recent.PoseOf(b.node->transform, b.above);
-    if (b.poseVersion == 0 || !pose.SameAs(b.pose)) {
+  ++stats.passes;
+  for (const auto& entry : bodies) {
+    BodyEntry& b = *entry;
+    // A kinematic body without a collider is brought in only once one joins it (see SyncBody).
+    if (b.kinematic && !b.object.hasShape) continue;
+    const uint64_t nodeVersion = b.node->transform.version();
+    if (nodeVersion != b.nodeVersion) {
+      ++stats.posesRead;
+      NodePose pose = NodePose::Of(b.node->transform);
+      if (b.poseVersion == 0 || !pose.SameAs(b.pose)) ++b.poseVersion;
       b.pose = pose;
-      ++b.poseVersion;
+      b.nodeVersion = nodeVersion;
     }
     b.posePass = syncPass;
-    recent.Add(b.node->transform, b.pose);
-  });
+  }
   inPass = true;
-  // Neither visit adds or removes records, so the lists stay as they are during the walk.
-  WalkAhead(colliders, [](const ColliderEntry& e) { PrefetchTargets(e); }, [&](ColliderEntry& e) { SyncCollider(e); });
-  WalkAhead(bodies, [](const BodyEntry& b) { PrefetchTargets(b); }, [&](BodyEntry& b) { SyncBody(b, dt, step); });
+  // Neither visit adds or removes records, so the lists stay as they are during the walk. Each walk
+  // reads one kind of object (nodes, then colliders, then rigid bodies), so the few comparisons a
+  // still record costs do not wait on one another.
+  for (const auto& e : colliders) e->nodeUnchanged = NodeUnchanged(*e);
+  for (const auto& e : colliders) {
+    if (!e->nodeUnchanged || !ColliderUnchanged(*e)) ResyncCollider(*e);
+  }
+  for (const auto& b : bodies) {
+    if (!Settled(*b, dt, step)) SyncBody(*b, dt, step);
+  }
   inPass = false;
 }
 
@@ -395,11 +344,13 @@ void PhysicsWorld::Impl::WriteBack() {
     // The body and its compound children moved together: their places in the compound still hold,
     // so the body's pose is taken as seen without counting as a move for them.
     b->pose = NodePose::Of(b->node->transform);
+    b->nodeVersion = b->node->transform.version();
     b->writtenPosition = b->pose.position;
     b->writtenRotation = b->pose.rotation;
     for (ColliderEntry* e : b->object.colliders) {
       if (e->synced) {
         e->pose = NodePose::Of(e->node->transform);
+        e->nodeVersion = e->node->transform.version();
         e->geometry = ComputeWorldShape(e->fields, e->pose);
       } else {
         e->geometry = ComputeWorldShape(*e->collider);

@@ -74,17 +74,25 @@ class PhysicsWorld : public EngineSystem {
   Vec3 gravity() const;
   void SetGravity(Vec3 gravity);
   /// Brings node poses (and shape changes) into the world now. Only colliders and bodies whose node
-  /// pose, shape fields, layer or trigger flag changed since their last sync are touched.
+  /// pose, shape fields, layer or trigger flag changed since their last sync are touched; a pose is
+  /// read only when its node's change count moved.
   void SyncTransforms();
+
+  /// What the syncs have done so far (tests and benchmarks).
+  struct SyncStats {
+    uint64_t passes = 0;     ///< syncs of every record (each step's, and SyncTransforms)
+    uint64_t posesRead = 0;  ///< colliders and bodies whose node pose a sync read: none in a still world
+    uint64_t synced = 0;     ///< colliders and bodies a sync found changed and brought into the world
+  };
+  SyncStats syncStats() const;
 
   /// Registered colliders and bodies (tests and benchmarks).
   size_t colliderCount() const;
   size_t bodyCount() const;
   /// Trigger and contact pairs currently tracked.
   size_t pairCount() const;
-  /// Colliders and bodies that syncs have found changed and brought into the world so far (tests and
-  /// benchmarks: an unchanged world adds nothing).
-  uint64_t syncedCount() const;
+  /// syncStats().synced.
+  uint64_t syncedCount() const { return syncStats().synced; }
   /// The underlying world, for benchmarks that compare our queries with the library's own.
   btDiscreteDynamicsWorld& bulletWorld();
 

@@ -17,6 +17,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace engine {
 namespace detail {
@@ -124,7 +125,7 @@ struct PhysicsWorld::Impl {
   bool refreshAll = false;
   uint64_t syncPass = 0;      // counts SyncAll passes; bodies' poses read in the current one are valid
   bool inPass = false;        // inside SyncAll, after the bodies' poses were read
-  uint64_t syncedObjects = 0; // colliders and bodies a sync found changed and brought into the world
+  SyncStats stats;
   std::vector<Ref<Collider>> refresh;
   // Registered since the last sync: their fields are often set right after they were added, so
   // queries and moves bring them up to date first.
@@ -181,23 +182,49 @@ struct PhysicsWorld::Impl {
   void RehomeTree(Node& root);
 
   // ---- syncing ----------------------------------------------------------------------------------
-  // The body's node pose: as read at the start of the current sync, or read now outside one.
-  NodePose BodyPose(const BodyEntry& b) const;
-  // The collider's node pose; on its body's node or a direct child of it, from the body's pose.
-  NodePose PoseOf(const ColliderEntry& e) const;
   btTransform ChildTransform(const BodyEntry& b, const WorldShape& g) const;
   void UpdateMass(BodyEntry& b);
   // Brings one collider into the world when anything it is built from changed since its last sync:
   // its node's world pose, its shape fields, layer or trigger flag, or (for a child of a body's
   // compound) its body's pose. Otherwise it returns after reading them, touching nothing.
-  void SyncCollider(ColliderEntry& e);
+  void SyncCollider(ColliderEntry& e) {
+    if (!Unchanged(e)) ResyncCollider(e);
+  }
+  // Nothing it is built from changed: what its node holds (below) and what the collider holds (its
+  // trigger flag and shape fields, and in a compound its body's pose) match its last sync. No pose is
+  // read.
+  bool Unchanged(const ColliderEntry& e) const { return NodeUnchanged(e) && ColliderUnchanged(e); }
+  // Its node's change count and layer are those of its last sync.
+  static bool NodeUnchanged(const ColliderEntry& e) {
+    return e.synced && e.node->transform.version() == e.nodeVersion && detail::ClampLayer(e.node->layer) == e.layer;
+  }
+  bool ColliderUnchanged(const ColliderEntry& e) const {
+    if (e.collider->isTrigger != e.trigger) return false;
+    if (e.child >= 0 && !(inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion)) return false;
+    return e.shapeIs(*e.collider, e.fields);
+  }
+  void ResyncCollider(ColliderEntry& e);
   static bool SameLocal(const Transform& t, const NodePose& local);
-  // Exactly the same fields (the shape's own comparison allows for rounding; a sync must not).
-  static bool SameFields(const ColliderShape& a, const ColliderShape& b);
   void ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer);
   void ApplyMode(BodyEntry& b);
   void ApplyPending(BodyEntry& b);
   void SyncBody(BodyEntry& b, float dt, bool step);
+  // SyncBody would leave the body as it is: its settings are those last applied, its pose is the one
+  // last written, and nothing is pending. Checked first, so a still body costs a few comparisons.
+  bool Settled(const BodyEntry& b, float dt, bool step) const {
+    const RigidBody& rb = *b.rb;
+    if (rb.isKinematic != b.kinematic || (!b.kinematic && rb.mass != b.mass) || rb.constraints != b.constraints) {
+      return false;
+    }
+    if (!((rb.useGravity ? gravity : Vec3::Zero()) == b.appliedGravity)) return false;
+    if (step && (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.appliedStep || rb.pending_.any)) {
+      return false;
+    }
+    if (b.kinematic && !b.object.hasShape) return b.poseStale;
+    // The pose as this pass read it (nothing writes a node during a pass).
+    return !b.poseStale && !b.aabbDirty && inPass && b.posePass == syncPass &&
+           detail::Same(b.pose.position, b.writtenPosition) && detail::Same(b.pose.rotation, b.writtenRotation);
+  }
   void ApplyRefresh();
   void SyncFresh();
   void SyncAll(float dt, bool step);

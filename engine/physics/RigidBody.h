@@ -92,10 +92,10 @@ class RigidBody : public Component {
   friend class PhysicsWorld;
   // Forces and velocity changes waiting for the next step (world axes).
   struct Pending {
+    bool any = false;  // first: each step looks at it, next to the settings above
     Vec3 force, acceleration, impulse, velocityChange;
     Vec3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
     std::optional<Vec3> velocity, angularVelocity;
-    bool any = false;
   };
   Pending pending_;
   detail::PhysicsLink<detail::BodyEntry> link_;

@@ -149,18 +149,18 @@ void Launch(const std::shared_ptr<TweenCore>& core) {
 
 namespace {
 
-Vec3 ReadPosition(const Node& n, bool local) { return local ? n.transform.localPosition : n.transform.position(); }
+Vec3 ReadPosition(const Node& n, bool local) { return local ? n.transform.localPosition() : n.transform.position(); }
 void WritePosition(Node& n, bool local, const Vec3& p) {
   if (local) {
-    n.transform.localPosition = p;
+    n.transform.SetLocalPosition(p);
   } else {
     n.transform.SetPosition(p);
   }
 }
-Quat ReadRotation(const Node& n, bool local) { return local ? n.transform.localRotation : n.transform.rotation(); }
+Quat ReadRotation(const Node& n, bool local) { return local ? n.transform.localRotation() : n.transform.rotation(); }
 void WriteRotation(Node& n, bool local, const Quat& q) {
   if (local) {
-    n.transform.localRotation = q;
+    n.transform.SetLocalRotation(q);
   } else {
     n.transform.SetRotation(q);
   }
@@ -308,8 +308,8 @@ Tween Tween::Move(Node* node, Vec3 end, float duration) {
 Tween Tween::LocalMove(Node* node, Vec3 end, float duration) {
   if (!Usable(node, "move")) return {};
   Ref<Node> ref(node);
-  Tween t = To<Vec3>([ref] { return ref ? ref.Get()->transform.localPosition : Vec3{}; },
-                     [ref](Vec3 v) { if (Node* n = ref.Get()) n->transform.localPosition = v; }, end, duration);
+  Tween t = To<Vec3>([ref] { return ref ? ref.Get()->transform.localPosition() : Vec3{}; },
+                     [ref](Vec3 v) { if (Node* n = ref.Get()) n->transform.SetLocalPosition(v); }, end, duration);
   return Targeted(t, node);
 }
 
@@ -358,8 +358,8 @@ Tween Tween::LocalRotate(Node* node, Vec3 endDegrees, float duration, RotateMode
 Tween Tween::Scale(Node* node, Vec3 end, float duration) {
   if (!Usable(node, "scale")) return {};
   Ref<Node> ref(node);
-  Tween t = To<Vec3>([ref] { return ref ? ref.Get()->transform.localScale : Vec3::One(); },
-                     [ref](Vec3 v) { if (Node* n = ref.Get()) n->transform.localScale = v; }, end, duration);
+  Tween t = To<Vec3>([ref] { return ref ? ref.Get()->transform.localScale() : Vec3::One(); },
+                     [ref](Vec3 v) { if (Node* n = ref.Get()) n->transform.SetLocalScale(v); }, end, duration);
   return Targeted(t, node);
 }
 

@@ -75,7 +75,7 @@ Vec2 UiRect::localPosition() const {
 Vec2 UiRect::CanvasScale() const {
   if (isRootCanvas()) return {1, 1};
   UiRect* parent = parentRect();
-  Vec2 own = transform().localScale.XY();
+  Vec2 own = transform().localScale().XY();
   return parent ? Vec2::Scale(parent->CanvasScale(), own) : own;
 }
 

@@ -131,7 +131,7 @@ void FirstPersonWeaponSlots::NextWeaponRequested() {
   hud->EnableAllUi(true);
   if (engine::Node* button = hud->changeGunBtn.Get()) {
     if (auto* animator = button->GetComponent<engine::Animator>()) animator->SetEnabled(false);
-    button->transform.localScale = engine::Vec3::One();
+    button->transform.SetLocalScale(engine::Vec3::One());
   }
 }
 

@@ -25,9 +25,9 @@ void Show(const engine::Ref<engine::Node>& model, bool shown) {
 void ObjectiveCameraScript::OnEnable() {
   const Mode mode = MConstants::CurrentGameMode;
   const std::string scene = engine::Scenes::ActiveName();
-  auto place = [this](Vec3 position) { transform().localPosition = position; };
+  auto place = [this](Vec3 position) { transform().SetLocalPosition(position); };
   auto placeIsland = [this] {
-    transform().localPosition = kIslandPosition;
+    transform().SetLocalPosition(kIslandPosition);
     transform().SetLocalEulerAngles(kIslandRotation);
   };
   if (mode == Mode::MODE1 || mode == Mode::EXPERT_MODE) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/input/OnScreenControls.h"
 #include "engine/input/TouchInput.h"
 #include "engine/rendering/Camera.h"
+#include "engine/Scene.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -42,7 +44,7 @@ class Dodger : public Component {
   void OnFrame() override {
     if (!TouchInput::GetButtonUp("Zoom")) return;
     step_ = -step_;
-    transform().localPosition += Vec3{step_, 0, 0};
+    transform().SetLocalPosition(transform().localPosition() + Vec3{step_, 0, 0});
   }
 
  private:
@@ -112,11 +114,11 @@ TEST_F(AutoplayerInALevel, HoldsZoomPastTheSniperSecondOnlyWhileAnEnemyIsInSight
 
 TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTarget) {
   Node* cam = Make("PlayerCamera");
-  cam->transform.localPosition = {0, 1, -10};
+  cam->transform.SetLocalPosition({0, 1, -10});
   Camera* camera = cam->AddComponent<Camera>();
   UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
   Node* enemy = Make("EnemyChest");
-  enemy->transform.localPosition = {0, 1, 0};
+  enemy->transform.SetLocalPosition({0, 1, 0});
   crosshair_->crosshair = image;
   crosshair_->mainCamera = camera;
   crosshair_->isSniper = true;
@@ -138,15 +140,15 @@ TEST_F(AutoplayerInALevel, SteersASniperCrosshairOntoTheEnemyByHandAndLetsGoOnTa
 
 TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainOnceTheScopeClosedWhenItHidesItsCrosshairForANewTarget) {
   Node* cam = Make("PlayerCamera");
-  cam->transform.localPosition = {0, 1, -10};
+  cam->transform.SetLocalPosition({0, 1, -10});
   crosshair_->mainCamera = cam->AddComponent<Camera>();
   UiRect* image = &UiRect::Of(*Make("SniperCrosshair"));
   crosshair_->crosshair = image;
   crosshair_->isSniper = true;
   Node* first = Make("FirstChest");
-  first->transform.localPosition = {-2, 1, 0};
+  first->transform.SetLocalPosition({-2, 1, 0});
   Node* second = Make("SecondChest");
-  second->transform.localPosition = {2, 1, 0};
+  second->transform.SetLocalPosition({2, 1, 0});
   Seconds(1);
   crosshair_->SetEnemy(first, true);
   image->anchoredPosition += Vec2{200, 0};  // off the enemy: the player steers
@@ -175,7 +177,7 @@ TEST_F(AutoplayerInALevel, LetsGoAndZoomsAgainOnceTheScopeClosedWhenItHidesItsCr
 
 TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWaitsForItToZoomOut) {
   Node* cam = Make("PlayerCamera");
-  cam->transform.localPosition = {0, 1, -10};
+  cam->transform.SetLocalPosition({0, 1, -10});
   crosshair_->mainCamera = cam->AddComponent<Camera>();
   auto* zoom = cam->AddComponent<CameraZoomInOut>();
   zoom->camera = crosshair_->mainCamera;
@@ -186,7 +188,7 @@ TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWai
   crosshair_->crosshair = image;
   crosshair_->isSniper = true;
   Node* enemy = Make("EnemyChest");
-  enemy->transform.localPosition = {2, 1, 0};
+  enemy->transform.SetLocalPosition({2, 1, 0});
   Seconds(1);
   crosshair_->SetEnemy(enemy, true);
   image->anchoredPosition += Vec2{150, 0};  // the aim is off the enemy's chest
@@ -209,55 +211,99 @@ TEST_F(AutoplayerInALevel, WhileTheScopeIsStillUpTapsAgainOnItsTargetSignElseWai
   ASSERT_TRUE(RunUntil([&] { return zoom_->downAt.size() == 2; }, 1)) << "then zooms in afresh to steer";
 }
 
-TEST_F(AutoplayerInALevel, TriesOnePowerUpGunALevelButNeverOneThatWouldSpendAVideo) {
-  const struct {
-    const char* label;
-    bool sniper;  // a sniper crosshair off the enemy, which the player steers by hand
-  } cases[] = {{"following crosshair", false}, {"sniper crosshair", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    Engine host;  // a level of its own per case
-    MConstants::ResetToInitialValues();
-    MConstants::CurrentLevelNumber = 4;
-    host.ActiveScene().CreateNode("HUD")->AddComponent<HudMenuManager>();
-    auto* crosshair = host.ActiveScene().CreateNode("Crosshair")->AddComponent<ZRCrossHairController>();
-    Node* controls = host.ActiveScene().CreateNode("InputControls");
-    OnScreenControls::AddButton(*host.ActiveScene().CreateNode("ZoomButton", controls), "Zoom");
-    OnScreenControls::AddPad(*host.ActiveScene().CreateNode("LookPad", controls), {"Mouse X", "Mouse Y"});
-    auto player = std::make_shared<Autoplayer>(1);
-    host.System<InputSystem>().AddDriver(player);
-    Node* enemy = host.ActiveScene().CreateNode("EnemyChest");
-    enemy->transform.localPosition = {0, 1, 0};
-    while (host.clock().unscaledTime < 1) host.Step();  // the crosshair starts hidden on its first frame
-    if (c.sniper) {
-      Node* cam = host.ActiveScene().CreateNode("PlayerCamera");
-      cam->transform.localPosition = {0, 1, -10};
-      crosshair->mainCamera = cam->AddComponent<Camera>();
-      crosshair->crosshair = &UiRect::Of(*host.ActiveScene().CreateNode("SniperCrosshair"));
-      crosshair->isSniper = true;
-      crosshair->SetEnemy(enemy, true);
-      crosshair->crosshair->anchoredPosition += Vec2{200, 0};
-      crosshair->crosshair->node().SetActive(true);
-      enemy->AddComponent<Dodger>();
-    } else {
-      crosshair->enemy = enemy;
-    }
-    Node* buttons = host.ActiveScene().CreateNode("GamePlayControls");
-    std::vector<std::string> taps;
-    for (const char* name : {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"}) {
-      Node* b = host.ActiveScene().CreateNode(name, buttons);
-      b->AddComponent<engine::Button>()->onClick.AddListener([&taps, b] { taps.push_back(b->name); });
-      // Out of machine-gun charges: a tap would offer a rewarded video.
-      host.ActiveScene().CreateNode("VideoBadge", b)->SetActive(std::string(name) == "MachineGunBtn");
-    }
-    while (host.clock().unscaledTime < 40) host.Step();
-    EXPECT_EQ(player->counters().powerUps, 1);
-    ASSERT_FALSE(taps.empty());
-    EXPECT_EQ(taps[0], "RpgBtn") << "the only power-up gun with a charge; the strikes leave no controls yet";
-    for (const std::string& t : taps) EXPECT_TRUE(t == "RpgBtn" || t == "GunBtn") << t;
-    EXPECT_GE(player->counters().shots, Autoplayer::kShotsBeforePowerUp);
-    MConstants::ResetToInitialValues();
+namespace {
+
+// What the autoplayer did in 40 s of a level of its own (a sniper crosshair off the enemy, which it
+// steers by hand, or one that follows the enemy) whose four power-up buttons note each tap; the
+// machine gun is out of charges, so a tap on it would offer a rewarded video. A strike's button takes
+// the controls away for 5 s, as a strike does.
+struct PowerUpRun {
+  std::vector<std::string> taps;
+  Autoplayer::Counters counters;
+  int64_t shotsWhileControlsHidden = 0;
+  int64_t shotsAfterStrike = 0;
+};
+
+PowerUpRun PlayWithPowerUps(uint64_t seed, bool sniper) {
+  PowerUpRun run;
+  Engine host;  // a level of its own per run
+  MConstants::ResetToInitialValues();
+  MConstants::CurrentLevelNumber = 4;
+  Scene& scene = host.ActiveScene();
+  scene.CreateNode("HUD")->AddComponent<HudMenuManager>();
+  auto* crosshair = scene.CreateNode("Crosshair")->AddComponent<ZRCrossHairController>();
+  Node* controls = scene.CreateNode("InputControls");
+  OnScreenControls::AddButton(*scene.CreateNode("ZoomButton", controls), "Zoom");
+  OnScreenControls::AddPad(*scene.CreateNode("LookPad", controls), {"Mouse X", "Mouse Y"});
+  auto player = std::make_shared<Autoplayer>(seed);
+  host.System<InputSystem>().AddDriver(player);
+  Node* enemy = scene.CreateNode("EnemyChest");
+  enemy->transform.SetLocalPosition({0, 1, 0});
+  while (host.clock().unscaledTime < 1) host.Step();  // the crosshair starts hidden on its first frame
+  if (sniper) {
+    Node* cam = scene.CreateNode("PlayerCamera");
+    cam->transform.SetLocalPosition({0, 1, -10});
+    crosshair->mainCamera = cam->AddComponent<Camera>();
+    crosshair->crosshair = &UiRect::Of(*scene.CreateNode("SniperCrosshair"));
+    crosshair->isSniper = true;
+    crosshair->SetEnemy(enemy, true);
+    crosshair->crosshair->anchoredPosition += Vec2{200, 0};
+    crosshair->crosshair->node().SetActive(true);
+    enemy->AddComponent<Dodger>();
+  } else {
+    crosshair->enemy = enemy;
   }
+  Node* buttons = scene.CreateNode("GamePlayControls");
+  double strikeAt = -1;
+  for (const char* name : {"MachineGunBtn", "AirStrikeBtn", "ArrowsBtn", "RpgBtn"}) {
+    Node* b = scene.CreateNode(name, buttons);
+    const bool strike = std::string(name) == "AirStrikeBtn" || std::string(name) == "ArrowsBtn";
+    b->AddComponent<engine::Button>()->onClick.AddListener([&, b, strike] {
+      run.taps.push_back(b->name);
+      if (!strike) return;
+      controls->SetActive(false);
+      strikeAt = host.clock().unscaledTime;
+    });
+    scene.CreateNode("VideoBadge", b)->SetActive(std::string(name) == "MachineGunBtn");
+  }
+  int64_t shotsAtStrikeEnd = -1;
+  while (host.clock().unscaledTime < 40) {
+    host.Step();
+    if (strikeAt >= 0 && !controls->activeSelf()) {
+      if (host.clock().unscaledTime - strikeAt < 5) continue;
+      controls->SetActive(true);  // the strike is over
+      run.shotsWhileControlsHidden = player->counters().shots - shotsAtStrikeEnd;
+      shotsAtStrikeEnd = player->counters().shots;
+    }
+    if (strikeAt < 0) shotsAtStrikeEnd = player->counters().shots;
+  }
+  if (strikeAt >= 0) run.shotsAfterStrike = player->counters().shots - shotsAtStrikeEnd;
+  run.counters = player->counters();
+  MConstants::ResetToInitialValues();
+  return run;
+}
+
+}  // namespace
+
+TEST_F(AutoplayerInALevel, TriesOnePowerUpALevelWaitsOutAStrikeAndNeverSpendsAVideo) {
+  std::set<std::string> tried;
+  for (const bool sniper : {false, true}) {
+    for (uint64_t seed = 0; seed < 6; ++seed) {
+      SCOPED_TRACE(std::string(sniper ? "sniper" : "following") + " crosshair, seed " + std::to_string(seed));
+      const PowerUpRun run = PlayWithPowerUps(seed, sniper);
+      EXPECT_EQ(run.counters.powerUps, 1);
+      ASSERT_FALSE(run.taps.empty());
+      EXPECT_NE(run.taps[0], "MachineGunBtn") << "its tap would spend a rewarded video";
+      for (const std::string& t : run.taps) EXPECT_TRUE(t == run.taps[0] || t == "GunBtn") << t;
+      EXPECT_GE(run.counters.shots, Autoplayer::kShotsBeforePowerUp);
+      tried.insert(run.taps[0]);
+      if (run.taps[0] == "AirStrikeBtn" || run.taps[0] == "ArrowsBtn") {
+        EXPECT_EQ(run.shotsWhileControlsHidden, 0) << "no zoom button, no shot";
+        EXPECT_GT(run.shotsAfterStrike, 0) << "it plays on once the controls are back";
+      }
+    }
+  }
+  EXPECT_EQ(tried, (std::set<std::string>{"AirStrikeBtn", "ArrowsBtn", "RpgBtn"})) << "each now and then";
 }
 
 TEST_F(AutoplayerInALevel, GivesUpAnItemOfferPaysTheWinOnTheGaugeBeforeLeavingAndLeavesALossByContinue) {

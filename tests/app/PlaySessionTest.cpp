@@ -7,6 +7,8 @@
 #include "core/MConstants.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "levels/ZrPlayerUIController.h"
+#include "player/ZRDropArrow.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -49,6 +51,22 @@ class FakeMenu : public Component {
       Scenes::Load("Desert01");
       age = -100;
     }
+  }
+};
+
+// A player who launches two air strikes and one arrow strike early in each level (a strike runs for a
+// while, so each launch is seen over many frames).
+class StrikeUser : public Component {
+  ENGINE_COMPONENT(StrikeUser)
+ public:
+  double age = 0;
+  void OnFrame() override {
+    age += Time::unscaledDeltaTime();
+    ZrPlayerUIController* side = ZrPlayerUIController::instance.Get();
+    if (!side) return;
+    const bool airStrike = (age > 0.2 && age < 0.6) || (age > 1.0 && age < 1.4);
+    side->airStrike->SetActive(airStrike);
+    side->arrowAttackManager->IsAttackInProcess = age > 0.5 && age < 1.5;
   }
 };
 
@@ -100,6 +118,34 @@ TEST_F(PlaySessions, CountLevelsAsTheyAreLeftAndStopOnceTheNextOneHasLoaded) {
   EXPECT_NE(text.find("1 won, 2 lost"), std::string::npos) << text;
   EXPECT_NE(text.find("save file: "), std::string::npos) << text;
   EXPECT_EQ(text.find("stopped"), std::string::npos) << text;
+}
+
+TEST_F(PlaySessions, CountThePowerUpsUsedInEachLevelAndInTheWholeRun) {
+  SceneRegistry::Register("Desert01", [](Scene& s) {
+    s.CreateNode("Level")->AddComponent<FakeLevel>();
+    Node* ui = s.CreateNode("WavePlayerSide");
+    auto* side = ui->AddComponent<ZrPlayerUIController>();
+    Node* rig = s.CreateNode("AirStrikeRig", ui);
+    rig->SetActive(false);
+    side->airStrike = rig;
+    side->arrowAttackManager = s.CreateNode("ArrowStrike", ui)->AddComponent<ZRDropArrow>();
+    s.CreateNode("Player")->AddComponent<StrikeUser>();
+  });
+  PlaySession::Options options;
+  options.levels = 2;
+  PlaySession session(host(), options);
+  const PlaySummary& s = session.Run();
+  ASSERT_EQ(s.levels.size(), 2u);
+  for (const PlayedLevel& level : s.levels) {
+    EXPECT_EQ(level.powerUps.airStrike, 2);
+    EXPECT_EQ(level.powerUps.arrowStrike, 1);
+    EXPECT_EQ(level.powerUps.machineGun + level.powerUps.rocket, 0);
+    EXPECT_NE(PlaySession::Describe(level).find(", 3 power-ups"), std::string::npos) << PlaySession::Describe(level);
+  }
+  EXPECT_EQ(s.powerUps.total(), 6);
+  const std::string text = PlaySession::Describe(s);
+  EXPECT_NE(text.find("power-ups used: 6 (machine gun 0, rocket 0, air strike 4, arrow strike 2)"), std::string::npos)
+      << text;
 }
 
 TEST_F(PlaySessions, StopALevelThatNeverEndsAtTheSafetyCapAndOneCutShortAtTheTimeCap) {

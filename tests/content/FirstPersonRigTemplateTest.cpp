@@ -36,7 +36,7 @@ class FirstPersonLevel : public testing_support::ContentTest {
   void SetUp() override {
     ContentTest::SetUp();
     Node* ground = Make("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
 
     Node* hudNode = Make("HUD");

@@ -97,7 +97,7 @@ TEST_F(LevelEndContent, TheLastBulletCameraFliesTheWeaponsBulletToTheTargetAndKi
   enemy->transform.SetPosition({0, 0, 6});
   auto* target = enemy->AddComponent<KillCamTarget>();
   engine::Node* chest = engine::CreateNode("Chest", enemy);
-  chest->transform.localPosition = {0, 1.3f, 0};
+  chest->transform.SetLocalPosition({0, 1.3f, 0});
   chest->AddComponent<ZRDamage>()->aIController = target;
   MConstants::LastBulletTarget = chest;
   MConstants::IslastBullet = true;

@@ -35,7 +35,7 @@ class PlayerRig : public testing_support::EngineTest {
 
   Node* Place() {
     Node* ground = Make("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {80, 1, 80};
     const Node* rigTemplate = Assets::Template(content::kPlayerRigTemplate);
     EXPECT_NE(rigTemplate, nullptr);

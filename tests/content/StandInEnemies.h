@@ -49,7 +49,7 @@ inline std::vector<TargetDummy*> LoadStandInEnemies(ZRWave& wave, bool withHitZo
     enemy->wave = &wave;
     engine::Node* chest = engine::CreateNode("Chest", n);
     if (withHitZone) {
-      chest->transform.localPosition = {0, 1.3f, 0};
+      chest->transform.SetLocalPosition({0, 1.3f, 0});
       engine::Node* zone = engine::CreateNode("BodyZone", chest);
       zone->layer = ZRWeapon::kEnemyZoneLayer;
       zone->AddComponent<engine::BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
@@ -73,7 +73,7 @@ inline std::vector<TargetDummy*> LoadStandInEnemies(ZRWave& wave, bool withHitZo
 inline void BuildStandInScenario(engine::Scene& scene) {
   content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
   engine::Node* ground = scene.CreateNode("ScenarioGround");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
   BuildStandInWaves(scene);
 }

@@ -234,7 +234,7 @@ TEST_F(AIShooterDamage, WithoutAHitBodyTheRagdollIsPushedAwayFromTheHitPointWith
       b->mass = 1;
       b->useGravity = false;
     }
-    a.hat->node().transform.localPosition = {0, 1.5f, 0};  // 2.5 m from the hit point
+    a.hat->node().transform.SetLocalPosition({0, 1.5f, 0});  // 2.5 m from the hit point
   });
   Frames(1);
   Time::SetFixedDeltaTime(1.0f / 60);

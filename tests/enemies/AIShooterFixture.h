@@ -62,7 +62,7 @@ class AIShooterTest : public LevelTest {
   /// A 40 x 40 floor (top at y = 0), baked.
   void Floor(float size = 40) {
     engine::Node* ground = Make("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {size, 1, size};
     ground->AddComponent<engine::NavStatic>();
     ASSERT_TRUE(engine::Navigation::Bake());
@@ -76,7 +76,7 @@ class AIShooterTest : public LevelTest {
     body->layer = ZrPlayerUIController::kPlayerLayer;
     body->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.8f, 0.6f};
     engine::Node* aim = Make("PlayerAim", body);
-    aim->transform.localPosition = {0, 0, 0};
+    aim->transform.SetLocalPosition({0, 0, 0});
     return aim;
   }
 
@@ -108,7 +108,7 @@ class AIShooterTest : public LevelTest {
     auto body = [&](const char* name, engine::Node* parent, engine::Vec3 local, ZRDamage::BodyParts part) {
       engine::Node* n = Make(name, parent);
       n->layer = 15;
-      n->transform.localPosition = local;
+      n->transform.SetLocalPosition(local);
       auto* rb = n->AddComponent<engine::RigidBody>();
       n->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
       n->AddComponent<ZRDamage>()->bodyPart = part;
@@ -122,7 +122,7 @@ class AIShooterTest : public LevelTest {
     a.animator->SetBone(engine::HumanBone::Head, &a.head->node());
 
     engine::Node* hat = Make("Hat", &a.head->node());
-    hat->transform.localPosition = {0, 0.25f, 0};
+    hat->transform.SetLocalPosition({0, 0.25f, 0});
     a.hat = hat->AddComponent<engine::RigidBody>();
     auto* hatBox = hat->AddComponent<engine::BoxCollider>();
     hatBox->size = {0.25f, 0.1f, 0.25f};
@@ -132,10 +132,10 @@ class AIShooterTest : public LevelTest {
     const char* names[] = {"Rifle", "Shotgun", "Pistol"};
     for (int i = 0; i < 3; ++i) {
       engine::Node* w = Make(names[i], &a.chest->node());
-      w->transform.localPosition = {0.3f, 0, 0.4f};
+      w->transform.SetLocalPosition({0.3f, 0, 0.4f});
       auto* weapon = w->AddComponent<ZRAIWeapon>();
       engine::Node* muzzle = Make("FirePoint", w);
-      muzzle->transform.localPosition = {0, 0, 0.3f};
+      muzzle->transform.SetLocalPosition({0, 0, 0.3f});
       weapon->firePoint = muzzle;
       auto* tracer = Make("Tracer", muzzle)->AddComponent<engine::ParticleSystem>();
       tracer->playOnAwake = false;

@@ -18,12 +18,12 @@ class AIShooterLinks : public testing_support::AIShooterTest {
   Node* Gap(std::optional<OffMeshLinkType> type, float z = 0, bool bake = true) {
     for (float x : {-5.5f, 5.5f}) {
       Node* n = Make(x < 0 ? "West" : "East");
-      n->transform.localPosition = {x, -0.5f, z};
+      n->transform.SetLocalPosition({x, -0.5f, z});
       n->AddComponent<BoxCollider>()->size = {9, 1, 8};
       n->AddComponent<NavStatic>();
     }
     Node* gap = Make("Gap");
-    gap->transform.localPosition = {0, 0, z};
+    gap->transform.SetLocalPosition({0, 0, z});
     auto* link = gap->AddComponent<OffMeshLink>();
     link->localStart = {-1.6f, 0, 0};
     link->localEnd = {1.6f, 0, 0};

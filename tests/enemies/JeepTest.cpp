@@ -238,11 +238,11 @@ class JeepGunners : public testing_support::EngineTest {
     follower->spline.points = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
     follower->speed = 2;
     Node* gunnerNode = Make("Gunner", jeep);
-    gunnerNode->transform.localPosition = {0, 1, 0};
+    gunnerNode->transform.SetLocalPosition({0, 1, 0});
     gunnerNode->AddComponent<RigidBody>();
     gunnerNode->AddComponent<CapsuleCollider>()->radius = 0.3f;
     Node* head = Make("Head", gunnerNode);
-    head->transform.localPosition = {0, 1, 0};
+    head->transform.SetLocalPosition({0, 1, 0});
     head->AddComponent<RigidBody>();
     head->AddComponent<CapsuleCollider>()->radius = 0.2f;
     auto* gunner = gunnerNode->AddComponent<ZRJeepController>();

@@ -19,7 +19,7 @@ namespace {
 // A 20 x 20 floor (top at y = 0) marked as navigation geometry.
 void Ground(Scene& scene) {
   Node* ground = scene.CreateNode("ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
   ground->AddComponent<NavStatic>();
 }
@@ -43,7 +43,7 @@ std::vector<float> AgentAsTheTweenSeesIt(bool tweenFirst) {
   auto startAgent = [&] {
     EXPECT_TRUE(Navigation::Bake());
     Node* n = host.CreateNode("agent");
-    n->transform.localPosition = {-5, 0, 0};
+    n->transform.SetLocalPosition({-5, 0, 0});
     agent = n->AddComponent<NavAgent>();
     EXPECT_TRUE(agent->GoTo({5, 0, 0}));
   };
@@ -112,7 +112,7 @@ class NavigationWitness : public Component {
   }
   void OnFirstFrame() override {
     Node* n = Engine::Current().CreateNode("late agent");
-    n->transform.localPosition = {3, 0.3f, 3};
+    n->transform.SetLocalPosition({3, 0.3f, 3});
     lateAgent = n->AddComponent<NavAgent>();
   }
 };

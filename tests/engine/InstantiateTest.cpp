@@ -39,7 +39,7 @@ TEST_F(Copies, HandlesInsideTheCopiedTreeAreRemappedAndOutsideOnesKept) {
   root->peer = onGun;
   root->points = {Ref<Node>(gun), Ref<Node>(wp)};
   root->value = 7;
-  gun->transform.localPosition = {1, 2, 3};
+  gun->transform.SetLocalPosition({1, 2, 3});
   EXPECT_EQ(root->created, 0) << "templates never run";
 
   Node* copy = host().Instantiate(*tmpl, Vec3{10, 0, 0}, Quat::Identity());

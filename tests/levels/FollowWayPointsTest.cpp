@@ -35,7 +35,7 @@ TEST_F(CoverWalker, RunsThePointsAndTakesCoverWhereItArrives) {
   Wave w = WalkTo({4, 0, 8}, {{0, 0, 4}, {4, 0, 5}});
   Frames(1);
   EXPECT_TRUE(walker_->isWalking());
-  EXPECT_FLOAT_EQ(camTarget_->transform.localPosition.y, walker_->camUpPosition) << "standing while walking";
+  EXPECT_FLOAT_EQ(camTarget_->transform.localPosition().y, walker_->camUpPosition) << "standing while walking";
   EXPECT_EQ(inputs_->move.x, 0) << "no input during the first 0.1 s";
   Seconds(0.15);
   EXPECT_GT(inputs_->move.y, 0) << "fed toward the first point";
@@ -45,7 +45,7 @@ TEST_F(CoverWalker, RunsThePointsAndTakesCoverWhereItArrives) {
   EXPECT_EQ(walker_->currentWaypointIndex, 0);
   EXPECT_EQ(inputs_->move.x, 0);
   EXPECT_EQ(inputs_->move.y, 0);
-  EXPECT_FLOAT_EQ(camTarget_->transform.localPosition.y, walker_->camCrouchPosition);
+  EXPECT_FLOAT_EQ(camTarget_->transform.localPosition().y, walker_->camCrouchPosition);
   EXPECT_EQ(enemy_->alerts, 1) << "the wave's attack started";
   EXPECT_EQ(crosshair_->enemy.Get(), enemy_->chestBoneTransform.Get());
 }
@@ -174,5 +174,5 @@ TEST_F(CoverWalker, AnEndlessLevelTakesCoverAtOnceUnderItsParent) {
   EXPECT_FALSE(walker_->isWalking());
   EXPECT_EQ(e->alerts, 1);
   EXPECT_EQ(body_->parent()->parent(), endless);
-  EXPECT_EQ(body_->parent()->transform.localPosition, (Vec3{0, 1, 0}));
+  EXPECT_EQ(body_->parent()->transform.localPosition(), (Vec3{0, 1, 0}));
 }

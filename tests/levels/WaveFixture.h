@@ -65,7 +65,7 @@ class WaveTest : public LevelTest {
 
   WaveTest() {
     engine::Node* ground = Make("Ground");
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
     hud_ = MakeHud([](HudMenuManager& hud) { hud.RegisteredEnemyToKill = 0; });
     noVideo_ = Make("NoVideoPopup", &hud_->node());
@@ -90,7 +90,7 @@ class WaveTest : public LevelTest {
     mover_ = body_->AddComponent<ThirdPersonMover>();
     mover_->GroundLayers = engine::LayerMask::Bit(0);
     camTarget_ = Make("PlayerCameraRoot", body_);
-    camTarget_->transform.localPosition = {0, 1.54f, 0};
+    camTarget_->transform.SetLocalPosition({0, 1.54f, 0});
     mover_->CameraTarget = camTarget_;
 
     engine::Node* camNode = Make("PlayerCamera", rig);
@@ -165,7 +165,7 @@ class WaveTest : public LevelTest {
     enemy->currentHealth = enemy->maxHealth;
     enemy->wave = &wave;
     engine::Node* chest = Make("Chest", n);
-    chest->transform.localPosition = {0, 1.3f, 0};
+    chest->transform.SetLocalPosition({0, 1.3f, 0});
     enemy->chestBoneTransform = chest;
     if (setUp) setUp(*enemy);
     // In the order a spawn point completes a load.

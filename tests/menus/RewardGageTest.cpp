@@ -50,7 +50,7 @@ class Gauge : public testing_support::LevelTest {
     gauge->coin2xAnimation = Make("Coin2x", meter);
     engine::Node* pivot = Make("Pivot", meter);
     engine::Node* tip = Make("Needle", pivot);
-    tip->transform.localPosition = {0, 1, 0};
+    tip->transform.SetLocalPosition({0, 1, 0});
     needle = tip->AddComponent<Needle>();
     needle->parent = pivot;
     needle->maxAngle = 90;
@@ -85,7 +85,7 @@ class Gauge : public testing_support::LevelTest {
   /// Turns the pivot so the needle reads `angle` degrees (0 pointing right, 180 left) and stops it.
   void PointAt(float angle) {
     needle->canRotate = false;
-    needle->parent->transform.localRotation = engine::Quat::Euler(0, 0, angle - 90);
+    needle->parent->transform.SetLocalRotation(engine::Quat::Euler(0, 0, angle - 90));
   }
   int Gold() { return PlayerDataController::Instance->playerData.PlayerGold; }
   AdsManager* AdsWithVideo() {

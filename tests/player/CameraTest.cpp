@@ -44,7 +44,7 @@ class Cameras : public testing_support::EngineTest {
   // The player at `at` facing `yawDegrees`, and the follow camera on it.
   CameraController* Follow(Vec3 at, float yawDegrees) {
     player_ = Make("Player");
-    player_->transform.localPosition = at;
+    player_->transform.SetLocalPosition(at);
     player_->transform.SetEulerAngles({0, yawDegrees, 0});
     Node* cam = Make("PlayerCamera");
     auto* follow = cam->AddComponent<CameraController>();
@@ -119,7 +119,7 @@ TEST_F(Cameras, RunViewFollowsTheStartingTargetAgain) {
   CameraController* follow = Follow({0, 0, 0}, 0);
   Frames(1);
   Node* coverPoint = Make("CoverCamPoint");
-  coverPoint->transform.localPosition = {5, 0, 5};
+  coverPoint->transform.SetLocalPosition({5, 0, 5});
   coverPoint->transform.SetEulerAngles({0, 40, 0});
   follow->SetCamera(coverPoint, {}, false);
   follow->StartMoving(false);
@@ -215,7 +215,7 @@ TEST_F(Cameras, CoverShooterCameraKeepsItsOffsetsAndStopsInFrontOfAWall) {
   // A wall between the pivot and the wanted spot: the camera stops 0.2 m in front of it.
   shoulder->angleV = 0;
   Node* wall = Make("Wall");
-  wall->transform.localPosition = {-1, 1.7f, 0};
+  wall->transform.SetLocalPosition({-1, 1.7f, 0});
   wall->AddComponent<BoxCollider>()->size = {0.2f, 4, 4};
   Frames(1);
   Vec3 pivot{0, 1.7f, 0};
@@ -235,7 +235,7 @@ TEST_F(Cameras, CoverShooterCameraKeepsItsOffsetsAndStopsInFrontOfAWall) {
 
 TEST_F(Cameras, DynamicFocusSwaysAroundItsStartingPose) {
   Node* camNode = Make("MenuCamera");
-  camNode->transform.localPosition = {1, 2, 3};
+  camNode->transform.SetLocalPosition({1, 2, 3});
   auto* focus = camNode->AddComponent<DynamicCameraFocus>();
   focus->smoothSpeed = 1;  // follow the wanted pose exactly, to check it
   Frames(1);               // records its pose and makes its first step
@@ -253,10 +253,10 @@ TEST_F(Cameras, SeeThroughPassHidesWhatBlocksTheStoryCameraForSixSeconds) {
   Node* camNode = Make("AirStrikeCamera");
   auto* storyCam = camNode->AddComponent<Camera>();
   Node* target = Make("StrikeTarget");
-  target->transform.localPosition = {0, 0, 30};
+  target->transform.SetLocalPosition({0, 0, 30});
   auto wallAt = [&](const char* name, float z) {
     Node* wall = Make(name);
-    wall->transform.localPosition = {0, 0, z};
+    wall->transform.SetLocalPosition({0, 0, z});
     wall->AddComponent<BoxCollider>()->size = {4, 4, 0.5f};
     wall->AddComponent<BoxCollider>()->size = {3, 3, 0.4f};  // a second collider on the same renderer
     wall->AddComponent<MeshRenderer>()->SetSharedMaterial(brick);
@@ -265,7 +265,7 @@ TEST_F(Cameras, SeeThroughPassHidesWhatBlocksTheStoryCameraForSixSeconds) {
   MeshRenderer* near = wallAt("NearWall", 10);
   MeshRenderer* far = wallAt("FarWall", 20);
   MeshRenderer* off = wallAt("OffToTheSide", 15);
-  off->node().transform.localPosition = {20, 0, 15};
+  off->node().transform.SetLocalPosition({20, 0, 15});
   MeshRenderer* disabled = wallAt("SwitchedOffWall", 25);
   disabled->SetEnabled(false);
 
@@ -289,7 +289,7 @@ TEST_F(Cameras, SeeThroughPassHidesWhatBlocksTheStoryCameraForSixSeconds) {
 
   // Restarted within the 6 s with only the far wall in the way: the near one comes back at once.
   Seconds(3);
-  near->node().transform.localPosition = {-20, 0, 10};
+  near->node().transform.SetLocalPosition({-20, 0, 10});
   Physics::SyncTransforms();
   handler->HandleObstructions();
   EXPECT_NE(near->sharedMaterial(), semi);

@@ -22,11 +22,11 @@ class Crosshair : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     Node* cam = Make("PlayerCamera");
-    cam->transform.localPosition = {0, 1, -10};
+    cam->transform.SetLocalPosition({0, 1, -10});
     camera_ = cam->AddComponent<Camera>();
     image_ = &UiRect::Of(*Make("Crosshair"));
     enemy_ = Make("EnemyChest");
-    enemy_->transform.localPosition = {0, 1, 0};
+    enemy_->transform.SetLocalPosition({0, 1, 0});
     aim_ = Make("ChestAimTarget");
     controller_ = Make("CrosshairController")->AddComponent<ZRCrossHairController>();
     controller_->crosshair = image_;
@@ -65,7 +65,7 @@ TEST_F(Crosshair, SetEnemyShowsHidesOrPlacesTheSniperCrosshair) {
   EXPECT_FALSE(Shown());
 
   controller_->isSniper = true;
-  enemy_->transform.localPosition = {2, 1.5f, 0};
+  enemy_->transform.SetLocalPosition({2, 1.5f, 0});
   controller_->SetEnemy(enemy_, true);
   EXPECT_FALSE(Shown()) << "a sniper crosshair waits for the zoom";
   Vec3 screen = camera_->WorldToScreenPoint(enemy_->transform.position());
@@ -75,7 +75,7 @@ TEST_F(Crosshair, SetEnemyShowsHidesOrPlacesTheSniperCrosshair) {
 }
 
 TEST_F(Crosshair, GlidesTowardTheEnemyAndParksOffScreenWhenItIsBehind) {
-  enemy_->transform.localPosition = {3, 1, 0};
+  enemy_->transform.SetLocalPosition({3, 1, 0});
   controller_->SetEnemy(enemy_, true);
   Frames(1);
   Vec3 screen = camera_->WorldToScreenPoint(enemy_->transform.position());
@@ -84,11 +84,11 @@ TEST_F(Crosshair, GlidesTowardTheEnemyAndParksOffScreenWhenItIsBehind) {
   Frames(180);
   EXPECT_NEAR(Pos().x, wanted, 0.01);
 
-  enemy_->transform.localPosition = {5000, 1, 0};  // far right: the target is clamped to the screen's edge
+  enemy_->transform.SetLocalPosition({5000, 1, 0});  // far right: the target is clamped to the screen's edge
   Frames(240);
   EXPECT_NEAR(Pos().x, 960, 0.01);
 
-  enemy_->transform.localPosition = {0, 1, -20};  // behind the camera
+  enemy_->transform.SetLocalPosition({0, 1, -20});  // behind the camera
   Frames(1);
   EXPECT_EQ(Pos(), (Vec2{-1000 - 960, -1000 - 540}));
 }
@@ -150,7 +150,7 @@ TEST_F(Crosshair, ANewOrMovedEnemyRearmsFollowingUnlessThePlayerAimedByHand) {
 
   // A new enemy while "Zoom" stays held: the stick waits 0.3 s + 1 s from the call.
   Node* next = Make("NextEnemy");
-  next->transform.localPosition = {1, 1, 0};
+  next->transform.SetLocalPosition({1, 1, 0});
   controller_->SetEnemy(next, true);
   const float called = Time::time();
   TouchInput::SetAxis("Mouse Y", 1);
@@ -163,7 +163,7 @@ TEST_F(Crosshair, ANewOrMovedEnemyRearmsFollowingUnlessThePlayerAimedByHand) {
   TouchInput::SetAxis("Mouse Y", 0);
   Frames(1);
   float hold = controller_->holdTime();
-  next->transform.localPosition = {2, 1, 0};
+  next->transform.SetLocalPosition({2, 1, 0});
   Frames(5);
   EXPECT_FLOAT_EQ(controller_->holdTime(), hold);
 
@@ -173,10 +173,10 @@ TEST_F(Crosshair, ANewOrMovedEnemyRearmsFollowingUnlessThePlayerAimedByHand) {
   PressZoom();
   EXPECT_FALSE(controller_->isPlayerChangedPosition);
   RunTo(controller_->holdTime(), 1.1f);
-  next->transform.localPosition = {2.2f, 1, 0};  // 0.2 m: within the following slack
+  next->transform.SetLocalPosition({2.2f, 1, 0});  // 0.2 m: within the following slack
   Frames(1);
   EXPECT_LT(controller_->holdTime(), Time::time() - 1.0f);
-  next->transform.localPosition = {2.5f, 1, 0};  // 0.5 m from where it was last followed
+  next->transform.SetLocalPosition({2.5f, 1, 0});  // 0.5 m from where it was last followed
   Frames(1);
   EXPECT_FLOAT_EQ(controller_->holdTime(), Time::time() + 0.3f);
 }
@@ -202,7 +202,7 @@ TEST_F(Crosshair, ASniperCrosshairCanBeAimedByHandOnceItsEnemyStandsStill) {
     TouchInput::SetAxis("Mouse X", 0);
     Frames(2);
     Node* target = Make("SniperTarget");
-    target->transform.localPosition = {1, 1, 0};
+    target->transform.SetLocalPosition({1, 1, 0});
     controller_->SetEnemy(target, true);
     const float called = Time::time();
     image_->node().SetActive(true);  // the zoom shows the sniper crosshair
@@ -212,7 +212,7 @@ TEST_F(Crosshair, ASniperCrosshairCanBeAimedByHandOnceItsEnemyStandsStill) {
     bool checkedEarly = false;
     while (Time::time() < called + 2.1f) {
       if (c.stepAt >= 0 && Time::time() >= called + c.stepAt && moved < c.stepFrames) {
-        target->transform.localPosition = target->transform.localPosition + c.perFrame;
+        target->transform.SetLocalPosition(target->transform.localPosition() + c.perFrame);
         ++moved;
       }
       Frames(1);
@@ -233,13 +233,13 @@ TEST_F(Crosshair, MovesTheChestAimTargetToWhereItsRayMeetsTheWorld) {
   EXPECT_NEAR(Vec3::Distance(aim_->transform.position(), far), 0, 1e-3) << "nothing hit: 100 m along the ray";
 
   Node* wall = Make("Wall");
-  wall->transform.localPosition = {0, 0, 5};
+  wall->transform.SetLocalPosition({0, 0, 5});
   wall->AddComponent<BoxCollider>()->size = {20, 20, 1};
   Frames(1);
   EXPECT_NEAR(aim_->transform.position().z, 4.5f, 1e-3);
 
   controller_->SetEnemy(nullptr, false);
-  aim_->transform.localPosition = {7, 7, 7};
+  aim_->transform.SetLocalPosition({7, 7, 7});
   Frames(1);
   EXPECT_EQ(aim_->transform.position(), (Vec3{7, 7, 7})) << "a hidden crosshair leaves the aim target alone";
 }
@@ -257,10 +257,10 @@ TEST_F(Crosshair, AnimatorStopResetsTheScaleAndPausesThePulse) {
   Frames(10);
   EXPECT_TRUE(pulse->tween().IsPlaying());
   ASSERT_TRUE(image->CallMethod("OnStopAnimation"));
-  EXPECT_EQ(image->transform.localScale, (Vec3{1, 1, 0}));
+  EXPECT_EQ(image->transform.localScale(), (Vec3{1, 1, 0}));
   EXPECT_FALSE(pulse->tween().IsPlaying());
   Frames(5);
-  EXPECT_EQ(image->transform.localScale, (Vec3{1, 1, 0}));
+  EXPECT_EQ(image->transform.localScale(), (Vec3{1, 1, 0}));
 }
 
 TEST_F(Crosshair, OnAndOffSwitchesFollowTheirObject) {

@@ -29,7 +29,7 @@ class HuntingCameras : public testing_support::LevelTest {
     Node* parent = Make("CameraRoot");
     Node* n = Make("ObjectiveCamera", parent);
     n->SetActive(false);
-    n->transform.localPosition = {1, 2, 3};
+    n->transform.SetLocalPosition({1, 2, 3});
     auto* script = n->AddComponent<ObjectiveCameraScript>();
     script->infraredScript = Make("Thermal", n)->AddComponent<ThermalNightVisionImageEffect>();
     return script;
@@ -67,7 +67,7 @@ TEST_F(HuntingCameras, TheObjectiveCameraTakesItsPlaceByModeAndScene) {
     MConstants::CurrentGameMode = c.mode;
     ObjectiveCameraScript* camera = ObjectiveCamera();
     camera->node().SetActive(true);
-    EXPECT_LT(Vec3::Distance(camera->transform().localPosition, c.position), 1e-4f);
+    EXPECT_LT(Vec3::Distance(camera->transform().localPosition(), c.position), 1e-4f);
     const float yaw = camera->transform().localEulerAngles().y;
     EXPECT_NEAR(yaw, c.turned ? 144.527f : 0.0f, 1e-3f);
     EXPECT_EQ(camera->infraredScript->node().activeSelf(), c.thermalShown);

@@ -72,7 +72,7 @@ class FirstPersonRig : public testing_support::LevelTest {
     look_ = view->AddComponent<SmoothMouseLook>();
     camera_ = Make("MainCamera", view);
     camera_->tag = "MainCamera";
-    camera_->transform.localPosition = {0, kEyeHeight, 0};
+    camera_->transform.SetLocalPosition({0, kEyeHeight, 0});
     camera_->AddComponent<engine::Camera>();
     kitCamera_ = camera_->AddComponent<engine::KitCamera>();
     engine::Node* holder = Make("Weapons", camera_);

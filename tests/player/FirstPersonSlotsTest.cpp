@@ -285,12 +285,12 @@ TEST_F(FirstPersonSlots, TheNextWeaponControlOnLevelThreeShowsTheFireButtonAndSt
     hud_->fireBtn->SetActive(false);
     Node* button = hud_->changeGunBtn.Get();
     auto* animator = button->AddComponent<engine::Animator>();
-    button->transform.localScale = {1.3f, 1.3f, 1};
+    button->transform.SetLocalScale({1.3f, 1.3f, 1});
     Press("Select Next Weapon");
     EXPECT_EQ(InHand(), Gun(1)) << "the switch runs as usual";
     EXPECT_EQ(hud_->fireBtn->activeSelf(), level == 3);
     EXPECT_EQ(animator->enabled(), level != 3);
-    EXPECT_EQ(button->transform.localScale == Vec3::One(), level == 3);
+    EXPECT_EQ(button->transform.localScale() == Vec3::One(), level == 3);
   }
 }
 
@@ -345,7 +345,7 @@ class FirstPersonDrops : public FirstPersonSlots {
     body->SetActive(false);
     body->transform.SetPosition({10, 0, 0});
     Node* gun = Make("Gun", body);
-    gun->transform.localPosition = {0, 1, 0};
+    gun->transform.SetLocalPosition({0, 1, 0});
     Make("DefaultGun", gun)->AddComponent<DafualtGunsOff>();
     auto* brain = body->AddComponent<engine::KitEnemy>();
     brain->sightRange = 0;

@@ -65,7 +65,7 @@ class Mover : public testing_support::EngineTest {
 
   Node* Box(const char* name, Vec3 centre, Vec3 size) {
     Node* n = Make(name);
-    n->transform.localPosition = centre;
+    n->transform.SetLocalPosition(centre);
     n->AddComponent<BoxCollider>()->size = size;
     return n;
   }
@@ -243,7 +243,7 @@ TEST_F(Mover, TakesTheCrouchRequestOnce) {
 }
 
 TEST_F(Mover, FallsUnderGravityAndLandsOnTheGround) {
-  player_->transform.localPosition = {0, 3, 0};
+  player_->transform.SetLocalPosition({0, 3, 0});
   Frames(1);
   EXPECT_FALSE(mover_->Grounded);
   Frames(12);  // past the 0.15 s fall time-out, which counts from the first frame without ground
@@ -279,7 +279,7 @@ TEST_F(Mover, AnimationHooksSetTheirParameters) {
 
 TEST_F(Mover, HandIKPlacesTheHandsThatHaveGripPointsAndTurnsTheChest) {
   Node* left = Make("LeftGrip");
-  left->transform.localPosition = {0.2f, 1.2f, 0.5f};
+  left->transform.SetLocalPosition({0.2f, 1.2f, 0.5f});
   ik_->IKPoints.leftHand = left;
   ik_->ikActive = true;
   Frames(1);
@@ -293,11 +293,11 @@ TEST_F(Mover, HandIKPlacesTheHandsThatHaveGripPointsAndTurnsTheChest) {
 
   // The chest bone looks at the aim target and is then turned by the offset in its own frame.
   Node* chest = Make("Chest", player_);
-  chest->transform.localPosition = {0, 1.3f, 0};
+  chest->transform.SetLocalPosition({0, 1.3f, 0});
   animator_->SetBone(HumanBone::Chest, chest);
   ik_->OnFirstFrame();  // looks the bones up again
   Node* aim = Make("AimTarget");
-  aim->transform.localPosition = {10, 1.3f, 0};
+  aim->transform.SetLocalPosition({10, 1.3f, 0});
   ik_->target = aim;
   ik_->offset = {0, 10, 0};
   ik_->ikSpineactive = true;

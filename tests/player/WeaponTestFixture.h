@@ -76,7 +76,7 @@ class WeaponRig : public testing_support::LevelTest {
     });
 
     engine::Node* cam = Make("PlayerCamera");
-    cam->transform.localPosition = {0, 1, -10};
+    cam->transform.SetLocalPosition({0, 1, -10});
     camera_ = cam->AddComponent<engine::Camera>();
     zoom_ = cam->AddComponent<CameraZoomInOut>();
     zoom_->camera = camera_;
@@ -127,7 +127,7 @@ class WeaponRig : public testing_support::LevelTest {
   // An enemy at `position` with one hit zone, a 1 m box on layer 15 with a rigid body of its own.
   ShotEnemy* MakeEnemy(const std::string& name, engine::Vec3 position, ZRDamage::BodyParts part) {
     engine::Node* root = Make(name);
-    root->transform.localPosition = position;
+    root->transform.SetLocalPosition(position);
     auto* enemy = root->AddComponent<ShotEnemy>();
     enemy->maxHealth = 100;
     enemy->currentHealth = 100;

@@ -151,7 +151,7 @@ TEST_F(WeaponHits, ALayerNineHitDamagesTheHurdleInItsParentsOrLightsTheBarrel) {
   auto* hurdle = hurdleRoot->AddComponent<ZRHurdleBreaker>();
   Node* plank = Make("Plank", hurdleRoot);
   plank->layer = ZRWeapon::kHurdleLayer;
-  plank->transform.localPosition = {0, 1, 0};
+  plank->transform.SetLocalPosition({0, 1, 0});
   plank->AddComponent<engine::BoxCollider>();
   Use(kSniper);
   Frames(1);
@@ -171,7 +171,7 @@ TEST_F(WeaponHits, ALayerNineHitDamagesTheHurdleInItsParentsOrLightsTheBarrel) {
   barrelRoot->SetActive(true);  // a barrel switched on puts its fire out
   Node* drum = Make("Drum", barrelRoot);
   drum->layer = ZRWeapon::kHurdleLayer;
-  drum->transform.localPosition = {0, 1, 2};
+  drum->transform.SetLocalPosition({0, 1, 2});
   drum->AddComponent<engine::BoxCollider>();
   ASSERT_FALSE(fire->activeSelf());
   Shoot();
@@ -183,7 +183,7 @@ TEST_F(WeaponHits, ALayerNineHitDamagesTheHurdleInItsParentsOrLightsTheBarrel) {
 TEST_F(WeaponHits, OtherLayersOnlyGetTheImpactEffect) {
   enemy_->node().SetActive(false);
   Node* wall = Make("Wall");
-  wall->transform.localPosition = {0, 1, 5};
+  wall->transform.SetLocalPosition({0, 1, 5});
   wall->tag = "Metal";
   wall->AddComponent<engine::BoxCollider>()->size = {4, 4, 1};
   Node* hurdleRoot = Make("HurdleOnScenery");
@@ -320,7 +320,7 @@ TEST_F(WeaponHits, MachineGunPelletsSpreadInsideTheInaccuracyCone) {
   gun.inaccuracy = 5;
   enemy_->currentHealth = 1e9f;
   Node* wall = Make("BackWall");
-  wall->transform.localPosition = {0, 1, 30};
+  wall->transform.SetLocalPosition({0, 1, 30});
   wall->AddComponent<engine::BoxCollider>()->size = {100, 100, 1};
   enemy_->node().SetActive(false);
   TouchInput::SetButtonDown("Zoom");

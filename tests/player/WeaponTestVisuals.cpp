@@ -34,7 +34,7 @@ class ZoomedModel : public testing_support::EngineTest {
     flash_->SetActive(false);
     fps_->muzzleParticles = flash_;
     Node* tracer = Make("Tracer", model);
-    tracer->transform.localRotation = Quat::Euler(0, 30, 0);
+    tracer->transform.SetLocalRotation(Quat::Euler(0, 30, 0));
     tracer_ = tracer->AddComponent<engine::ParticleSystem>();
     tracer_->playOnAwake = false;
     tracer_->loop = false;
@@ -63,13 +63,13 @@ TEST_F(ZoomedModel, TheTracerPointsAtFarHitsAndRunsAlongTheBarrelForNearOnesAndM
   for (const Case& c : {Case{"20 m", At({0, 0, 20}), true}, Case{"5 m", At({0, 0, 5}), false},
                         Case{"empty record", engine::RayHit{}, false}, Case{"20 m aside", At({20, 0, 0}), true}}) {
     SCOPED_TRACE(c.what);
-    tracer_->transform().localRotation = Quat::Euler(0, 30, 0);
+    tracer_->transform().SetLocalRotation(Quat::Euler(0, 30, 0));
     fps_->OnFire(c.hit);
     const engine::Transform& t = tracer_->transform();
     if (c.pointsAtHit) {
       EXPECT_LT(Vec3::Distance(t.forward(), c.hit.point.Normalized()), 1e-4f);
     } else {
-      EXPECT_EQ(t.localRotation, Quat::Identity());
+      EXPECT_EQ(t.localRotation(), Quat::Identity());
     }
     EXPECT_TRUE(tracer_->isPlaying());
     tracer_->Stop();

@@ -9,8 +9,8 @@ void KitBody::OnFirstFrame() {
   const Node* body = bodyTemplate.Get();
   if (!body || copy_) return;
   Node* made = Instantiate(*body, &node());
-  made->transform.localPosition = Vec3::Zero();
-  made->transform.localRotation = Quat::Identity();
+  made->transform.SetLocalPosition(Vec3::Zero());
+  made->transform.SetLocalRotation(Quat::Identity());
   if (!made->GetComponent<KitBodyClone>()) made->AddComponent<KitBodyClone>();
   made->SetActive(true);
   copy_ = made;

@@ -40,7 +40,7 @@ class Kit : public EngineTest {
     view->AddComponent<KitLook>();
     camera_ = Make("Camera", view);
     camera_->tag = "MainCamera";
-    camera_->transform.localPosition = {0, 1.6f, 0};
+    camera_->transform.SetLocalPosition({0, 1.6f, 0});
     camera_->AddComponent<Camera>();
     auto* kitCamera = camera_->AddComponent<KitCamera>();
     Node* holder = Make("Weapons", camera_);
@@ -68,7 +68,7 @@ class Kit : public EngineTest {
   Node* Wall(Vec3 at) {
     Node* n = Make("Wall");
     n->transform.SetPosition(at);
-    n->transform.localScale = {4, 4, 0.2f};
+    n->transform.SetLocalScale({4, 4, 0.2f});
     n->AddComponent<BoxCollider>();
     return n;
   }

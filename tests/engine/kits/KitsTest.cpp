@@ -124,6 +124,31 @@ TEST_F(Kits, ATrackCartsPositionIsReadAndResetInItsUnits) {
   EXPECT_LT(Vec3::Distance(cart->transform().position(), {10 * cart->speed / 60.0f, 0, 0}), 1e-3f);
 }
 
+TEST_F(Kits, ATrackLaidInANodesFrameMovesAndTurnsWithThatNode) {
+  // A rig put somewhere new for each run carries its track along: the cart goes where the rig points.
+  Node* rig = Make("Rig");
+  rig->transform.SetPositionAndRotation({100, 50, 0}, Quat::Euler(0, 90, 0));  // facing +x
+  auto* cart = Placed<TrackCart>(
+      "Plane",
+      [&](TrackCart& t) {
+        t.track.points = {{0, 0, 0}, {0, -10, 20}};
+        t.track.type = PathType::Linear;
+        t.speed = 0;
+        t.trackSpace = rig;
+      },
+      rig);
+  Frames(1);
+  EXPECT_LT(Vec3::Distance(cart->transform().position(), {100, 50, 0}), 1e-4f);
+  cart->position = cart->track.Curve().length();
+  Frames(1);
+  EXPECT_LT(Vec3::Distance(cart->transform().position(), {120, 40, 0}), 1e-3f);
+  const Vec3 along = Vec3(20, -10, 0).Normalized();
+  EXPECT_LT(Vec3::Distance(cart->transform().forward(), along), 1e-4f) << "it faces along the track as the rig turns it";
+  rig->transform.SetPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_LT(Vec3::Distance(cart->transform().position(), {20, -10, 0}), 1e-3f);
+}
+
 TEST_F(Kits, SmoothFollowSettlesBehindAndAboveItsTargetOnlyWhileEnabled) {
   Node* player = Make("Player");
   player->transform.SetPosition({20, 0, 20});

@@ -20,7 +20,7 @@ namespace {
 // A 30 x 30 floor (top at y = 0) marked as navigation geometry, in `scene`.
 Node* Ground(Scene& scene, float size = 30) {
   Node* ground = scene.CreateNode("ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {size, 1, size};
   ground->AddComponent<NavStatic>();
   return ground;
@@ -33,7 +33,7 @@ class Navigating : public EngineTest {
   // A walkable box whose top is at y = 0.
   Node* Floor(const std::string& name, Vec3 centre, Vec3 size) {
     Node* n = Make(name);
-    n->transform.localPosition = centre - Vec3{0, size.y / 2, 0};
+    n->transform.SetLocalPosition(centre - Vec3{0, size.y / 2, 0});
     n->AddComponent<BoxCollider>()->size = size;
     n->AddComponent<NavStatic>();
     return n;
@@ -41,7 +41,7 @@ class Navigating : public EngineTest {
   // A block standing on the floor, marked by its collider's own flag.
   Node* Block(const std::string& name, Vec3 at, Vec3 size) {
     Node* n = Make(name);
-    n->transform.localPosition = at + Vec3{0, size.y / 2, 0};
+    n->transform.SetLocalPosition(at + Vec3{0, size.y / 2, 0});
     auto* box = n->AddComponent<BoxCollider>();
     box->size = size;
     box->navigationStatic = true;
@@ -49,7 +49,7 @@ class Navigating : public EngineTest {
   }
   NavAgent* Agent(Vec3 at) {
     Node* n = Make("agent");
-    n->transform.localPosition = at;
+    n->transform.SetLocalPosition(at);
     return n->AddComponent<NavAgent>();
   }
   // A 30 x 30 floor with a 4 x 4 block in the middle.
@@ -238,10 +238,10 @@ TEST(NavigationBake, AScenesMeshIsBakedBeforeItsAgentsWake) {
   SceneRegistry::Register("NavigationBakeTestScene", [](Scene& s) {
     Ground(s, 20);
     Node* enemy = s.CreateNode("enemy");
-    enemy->transform.localPosition = {3, 0.3f, 3};
+    enemy->transform.SetLocalPosition({3, 0.3f, 3});
     enemy->AddComponent<NavAgent>();
     Node* inactive = s.CreateNode("inactive floor");
-    inactive->transform.localPosition = {50, -0.5f, 0};
+    inactive->transform.SetLocalPosition({50, -0.5f, 0});
     inactive->AddComponent<BoxCollider>()->size = {20, 1, 20};
     inactive->AddComponent<NavStatic>();
     inactive->SetActive(false);
@@ -262,12 +262,12 @@ TEST(NavigationBake, TheSameWalkGivesTheSamePositionsRunAfterRun) {
     Engine host;
     Ground(host.ActiveScene());
     Node* crate = host.CreateNode("crate");
-    crate->transform.localPosition = {0, 1, 0};
+    crate->transform.SetLocalPosition({0, 1, 0});
     crate->AddComponent<BoxCollider>()->size = {4, 2, 4};
     crate->GetComponent<BoxCollider>()->navigationStatic = true;
     Navigation::Bake();
     Node* n = host.CreateNode("agent");
-    n->transform.localPosition = {-8, 0, 0.3f};
+    n->transform.SetLocalPosition({-8, 0, 0.3f});
     auto* agent = n->AddComponent<NavAgent>();
     agent->GoTo({8, 0, -0.2f});
     host.RunFrames(150);

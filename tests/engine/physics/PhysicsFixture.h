@@ -60,7 +60,7 @@ class PhysicsTest : public testing_support::EngineTest {
 
   engine::Node* Place(const std::string& name, engine::Vec3 at, int layer = 0) {
     engine::Node* n = Make(name);
-    n->transform.localPosition = at;
+    n->transform.SetLocalPosition(at);
     n->layer = layer;
     return n;
   }

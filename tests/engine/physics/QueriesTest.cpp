@@ -138,7 +138,7 @@ TEST_F(PhysicsQueries, HitsReportTheRigidBodyAndItsNodeForChildColliders) {
   auto* rb = body->AddComponent<RigidBody>();
   rb->isKinematic = true;
   Node* part = Make("arm", body);
-  part->transform.localPosition = {0, 0, -1};
+  part->transform.SetLocalPosition({0, 0, -1});
   auto* box = part->AddComponent<BoxCollider>();
   RayHit hit;
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
@@ -159,7 +159,7 @@ TEST_F(PhysicsQueries, MeshCollidersAreHitOnTheirTrianglesAndFollowTheirNode) {
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
   EXPECT_GE(hit.triangleIndex, 0);
   // Nodes moved by hand reach the world at the next step (or on SyncTransforms).
-  ground->transform.localPosition = {0, -3, 0};
+  ground->transform.SetLocalPosition({0, -3, 0});
   Frames(1);
   ASSERT_TRUE(Physics::Ray({1, 5, 1}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, -3.0f, 1e-4f);
@@ -168,7 +168,7 @@ TEST_F(PhysicsQueries, MeshCollidersAreHitOnTheirTrianglesAndFollowTheirNode) {
 
 TEST_F(PhysicsQueries, ScaledAndTurnedNodesScaleAndTurnTheirShapes) {
   BoxCollider* box = Box("box", {0, 0, 10}, {1, 1, 1});
-  box->node().transform.localScale = {4, 1, 1};
+  box->node().transform.SetLocalScale({4, 1, 1});
   box->node().transform.SetEulerAngles({0, 90, 0});  // the long side now runs along z
   Physics::SyncTransforms();
   RayHit hit;

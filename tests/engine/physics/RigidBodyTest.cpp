@@ -90,7 +90,7 @@ TEST_F(RigidBodies, KinematicBodyHoldsStillThenFallsOnceSwitchedToDynamic) {
   Vec3 held = rb->position();
   Frames(5);
   EXPECT_EQ(rb->position(), held);
-  rb->node().transform.localPosition = {0, 1, 0};
+  rb->node().transform.SetLocalPosition({0, 1, 0});
   Frames(1);
   EXPECT_EQ(rb->position(), (Vec3{0, 1, 0}));
 }
@@ -128,7 +128,7 @@ TEST_F(RigidBodies, KinematicBodyVelocityFollowsEachMoveAndEachHold) {
   };
   float yaw = 0;
   for (const StepCase& c : steps) {
-    paddle->transform.localPosition += c.move;
+    paddle->transform.SetLocalPosition(paddle->transform.localPosition() + c.move);
     yaw += c.turn;
     paddle->transform.SetEulerAngles({0, yaw, 0});
     Frames(1);
@@ -146,7 +146,7 @@ TEST_F(RigidBodies, AKinematicBodyWithItsColliderOffRidesAlongUnseenAndReappears
   Frames(1);
   box->SetEnabled(false);
   for (int i = 0; i < 5; ++i) {
-    helmet->transform.localPosition += Vec3{1, 0, 0};
+    helmet->transform.SetLocalPosition(helmet->transform.localPosition() + Vec3{1, 0, 0});
     Frames(1);
   }
   EXPECT_FALSE(Physics::Ray({5, 5, 0}, {0, -1, 0}, 10)) << "nothing of it to hit while its collider is off";
@@ -159,7 +159,7 @@ TEST_F(RigidBodies, AKinematicBodyWithItsColliderOffRidesAlongUnseenAndReappears
   EXPECT_EQ(hit.collider, box);
   EXPECT_FALSE(Physics::Ray({0, 5, 0}, {0, -1, 0}, 10));
   EXPECT_NEAR(rb->velocity().x, 0, 1e-3f) << "the way it rode unseen is no velocity";
-  helmet->transform.localPosition += Vec3{0.1f, 0, 0};
+  helmet->transform.SetLocalPosition(helmet->transform.localPosition() + Vec3{0.1f, 0, 0});
   Frames(1);
   EXPECT_NEAR(rb->velocity().x, 0.1f / 0.02f, 1e-3f) << "moves are velocity again";
 }
@@ -194,7 +194,7 @@ TEST_F(RigidBodies, EverySmallPoseWriteToADynamicBodyReachesIt) {
   float x = 10;  // what the writes add up to in floats
   for (int i = 0; i < 100; ++i) {
     turned->transform().Rotate({0, 0.1f, 0});
-    moved->transform().localPosition.x += 5e-6f;
+    moved->transform().SetLocalPosition(moved->transform().localPosition() + Vec3{5e-6f, 0, 0});
     x += 5e-6f;
     Frames(1);
   }
@@ -249,7 +249,7 @@ TEST_F(RigidBodies, RagdollPartsAreChildBodiesSwitchedFromKinematic) {
   std::vector<RigidBody*> parts;
   for (int i = 0; i < 3; ++i) {
     Node* bone = Make("bone" + std::to_string(i), i == 0 ? root : &parts.back()->node());
-    bone->transform.localPosition = {0, 0.6f, 0};
+    bone->transform.SetLocalPosition({0, 0.6f, 0});
     bone->AddComponent<CapsuleCollider>()->height = 0.5f;
     bone->GetComponent<CapsuleCollider>()->radius = 0.2f;
     auto* rb = bone->AddComponent<RigidBody>();
@@ -259,7 +259,7 @@ TEST_F(RigidBodies, RagdollPartsAreChildBodiesSwitchedFromKinematic) {
   Box("ground", {0, -0.5f, 0}, {20, 1, 20});
   Frames(5);
   EXPECT_NEAR(parts[2]->position().y, 2 + 1.8f, 1e-5f);
-  root->transform.localPosition = {1, 2, 0};  // kinematic parts follow the animated root
+  root->transform.SetLocalPosition({1, 2, 0});  // kinematic parts follow the animated root
   Frames(1);
   EXPECT_NEAR(parts[2]->position().x, 1.0f, 1e-5f);
   std::vector<float> held;
@@ -278,10 +278,10 @@ TEST_F(RigidBodies, TheSameSceneGivesTheSamePosesRunAfterRun) {
     std::vector<RigidBody*> bodies;
     Node* ground = host->CreateNode("ground");
     ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
-    ground->transform.localPosition = {0, -0.5f, 0};
+    ground->transform.SetLocalPosition({0, -0.5f, 0});
     for (int i = 0; i < 12; ++i) {
       Node* n = host->CreateNode("crate");
-      n->transform.localPosition = {0.3f * float(i % 3), 1.0f + 1.1f * float(i), 0.2f * float(i % 2)};
+      n->transform.SetLocalPosition({0.3f * float(i % 3), 1.0f + 1.1f * float(i), 0.2f * float(i % 2)});
       n->transform.SetEulerAngles({0, 17.0f * float(i), 5.0f});
       n->AddComponent<BoxCollider>();
       bodies.push_back(n->AddComponent<RigidBody>());

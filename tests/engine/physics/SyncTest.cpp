@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
-#include "engine/physics/ColliderGeometry.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -22,7 +24,7 @@ class PhysicsSync : public PhysicsTest {
     rb_->isKinematic = true;
     body_->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
     arm_ = Make("arm", body_);
-    arm_->transform.localPosition = {0, 0, 1};
+    arm_->transform.SetLocalPosition({0, 0, 1});
     armBox_ = arm_->AddComponent<BoxCollider>();
     armBox_->size = {0.2f, 0.2f, 0.2f};
     Node* sensor = Make("sensor", body_);
@@ -57,13 +59,13 @@ TEST_F(PhysicsSync, AStillWorldIsNotBroughtInAgain) {
   EXPECT_EQ(synced(), before);
 
   // A value written back unchanged is no change either.
-  wall_->node().transform.localPosition = wall_->node().transform.localPosition;
+  wall_->node().transform.SetLocalPosition(wall_->node().transform.localPosition());
   wall_->size = {1, 1, 1};
   Frames(1);
   EXPECT_EQ(synced(), before);
 
   // One moved node costs one sync, and only once.
-  wall_->node().transform.localPosition = {0, 0, 12};
+  wall_->node().transform.SetLocalPosition({0, 0, 12});
   Frames(3);
   EXPECT_EQ(synced(), before + 1);
 }
@@ -72,11 +74,11 @@ TEST_F(PhysicsSync, NodesMovedByHandAreSeenAfterSyncTransformsAndByTheNextStep) 
   BuildWorld();
   RayHit hit;
   // A static box: on SyncTransforms, and by the next step without it.
-  wall_->node().transform.localPosition = {0, 0, 20};
+  wall_->node().transform.SetLocalPosition({0, 0, 20});
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
-  wall_->node().transform.localPosition = {0, 0, 15};
+  wall_->node().transform.SetLocalPosition({0, 0, 15});
   Frames(1);
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
@@ -85,13 +87,13 @@ TEST_F(PhysicsSync, NodesMovedByHandAreSeenAfterSyncTransformsAndByTheNextStep) 
   // A kinematic body takes both zones along, the one on a child node included.
   // (Rays against a body's shapes are exact to a few millimetres.)
   EXPECT_NEAR(RayX(0, 1), 4.9f, 1e-2f);
-  body_->transform.localPosition = {7, 0, 0};
+  body_->transform.SetLocalPosition({7, 0, 0});
   Frames(1);
   EXPECT_NEAR(RayX(0, 0), 6.75f, 1e-2f);
   EXPECT_NEAR(RayX(0, 1), 6.9f, 1e-2f);
 
   // A zone moved on its still body: its place in the body's compound and the body's box follow.
-  arm_->transform.localPosition = {0, 2, 0};
+  arm_->transform.SetLocalPosition({0, 2, 0});
   Physics::SyncTransforms();
   EXPECT_EQ(RayX(0, 1), -1.0f);
   EXPECT_NEAR(RayX(2, 0), 6.9f, 1e-2f);
@@ -110,12 +112,12 @@ TEST_F(PhysicsSync, MovesTooSmallToNoticeOneByOneStillAddUp) {
   // 2 micrometres a step for 1 000 steps: each step alone is below any rounding tolerance.
   Transform& t = wall_->node().transform;
   for (int i = 0; i < 1000; ++i) {
-    t.localPosition.z += 2e-6f;
+    t.SetLocalPosition(t.localPosition() + Vec3{0, 0, 2e-6f});
     Frames(1);
   }
   RayHit hit;
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_NEAR(hit.distance, t.localPosition.z - 0.5f, 1e-5f);
+  EXPECT_NEAR(hit.distance, t.localPosition().z - 0.5f, 1e-5f);
   EXPECT_GT(hit.distance, 9.5015f);
 
   // Turns of a twentieth of a degree a step, too.
@@ -126,26 +128,90 @@ TEST_F(PhysicsSync, MovesTooSmallToNoticeOneByOneStillAddUp) {
   // Turned 30 degrees about y, the box's face meets the ray at x = 0 on the slant, further away.
   ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
   float slant = 0.5f / std::cos(30.0f * Deg2Rad);
-  EXPECT_NEAR(hit.distance, t.localPosition.z - slant, 2e-3f);
+  EXPECT_NEAR(hit.distance, t.localPosition().z - slant, 2e-3f);
 }
 
-// The sync compares poses exactly, so its one-pass composition must match the transform's own reads.
-TEST_F(PhysicsSync, PosesComposeToExactlyWhatTheTransformReads) {
-  Node* a = Make("a");
-  Node* b = Make("b", a);
-  Node* c = Make("c", b);
-  a->transform.localPosition = {1.25f, -3, 7.1f};
-  a->transform.SetEulerAngles({10, 33.3f, -7});
-  a->transform.localScale = {1.5f, 0.7f, 2};
-  b->transform.localPosition = {0.3f, 2.2f, -0.9f};
-  b->transform.SetLocalEulerAngles({-48, 5, 91});
-  b->transform.localScale = {-1, 3, 0.25f};
-  c->transform.localPosition = {11, -0.01f, 4};
-  c->transform.SetLocalEulerAngles({0.5f, 270, 12});
-  for (Node* n : {a, b, c}) {
-    detail::NodePose pose = detail::NodePose::Of(n->transform);
-    EXPECT_TRUE(detail::Same(pose.position, n->transform.position())) << n->name;
-    EXPECT_TRUE(detail::Same(pose.rotation, n->transform.rotation())) << n->name;
-    EXPECT_TRUE(detail::Same(pose.scale, n->transform.lossyScale())) << n->name;
+TEST_F(PhysicsSync, AStillWorldReadsNoPoseAndAMoveReadsOnlyWhatItCarries) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    uint64_t posesRead;  // in the step after the change
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, 0},
+      {"a value written back unchanged", [this] { body_->transform.SetLocalPosition(body_->transform.localPosition()); }, 0},
+      {"a static box", [this] { wall_->node().transform.SetLocalPosition({0, 0, 11}); }, 1},
+      {"a zone on a still body", [this] { arm_->transform.SetLocalPosition({0, 1, 1}); }, 1},
+      // The body, the box on its node, the zone and the trigger under it.
+      {"the body", [this] { body_->transform.SetLocalPosition({6, 0, 0}); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(physics_test::OneStepPerFrame());
+    BuildWorld();
+    const PhysicsWorld::SyncStats before = world().syncStats();
+    Frames(5);
+    PhysicsWorld::SyncStats still = world().syncStats();
+    EXPECT_EQ(still.passes, before.passes + 5);
+    EXPECT_EQ(still.posesRead, before.posesRead) << "a still world";
+    EXPECT_EQ(still.synced, before.synced);
+    c.change();
+    Frames(1);
+    EXPECT_EQ(world().syncStats().posesRead - still.posesRead, c.posesRead);
+    const uint64_t after = world().syncStats().posesRead;
+    Frames(3);
+    EXPECT_EQ(world().syncStats().posesRead, after) << "still again";
   }
+}
+
+TEST_F(PhysicsSync, ADynamicBodyPlacedByTheGameStartsFromThere) {
+  struct Case {
+    const char* name;
+    std::function<void(Node& ball, Node& holder)> place;
+  };
+  const std::vector<Case> cases = {
+      {"its node", [](Node& ball, Node&) { ball.transform.SetPosition({3, 20, 0}); }},
+      {"its node's parent", [](Node& ball, Node& holder) {
+         holder.transform.SetLocalPosition(holder.transform.localPosition() + (Vec3{3, 20, 0} - ball.transform.position()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(physics_test::OneStepPerFrame());
+    Node* holder = Place("holder", {0, 5, 0});
+    Node* ball = Make("ball", holder);
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<RigidBody>();
+    Frames(10);  // falling: the step writes its pose back every frame
+    ASSERT_LT(ball->transform.position().y, 4.9f);
+    c.place(*ball, *holder);
+    Frames(1);
+    EXPECT_NEAR(ball->transform.position().x, 3, 1e-3f);
+    EXPECT_NEAR(ball->transform.position().y, 20, 0.5f) << "from the new place, not from where it fell to";
+  }
+}
+
+TEST_F(PhysicsSync, AColliderMovedWhileSwitchedOffIsFoundWhereItIsOnceBackOn) {
+  BuildWorld();
+  Node& wall = wall_->node();
+  wall.SetActive(false);
+  Frames(1);
+  wall.transform.SetLocalPosition({0, 0, 30});
+  Frames(1);
+  wall.SetActive(true);
+  Frames(1);
+  RayHit hit;
+  ASSERT_TRUE(Physics::Ray({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, wall_);
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-4f);
+
+  // A zone whose body is switched off stays where it is as static geometry, and still follows its node.
+  rb_->SetEnabled(false);
+  Frames(1);
+  arm_->transform.SetLocalPosition({0, 0, 3});
+  Frames(1);
+  EXPECT_EQ(RayX(0, 1), -1.0f);
+  EXPECT_NEAR(RayX(0, 3), 4.9f, 1e-2f);
 }

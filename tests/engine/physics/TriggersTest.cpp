@@ -23,7 +23,7 @@ class Triggers : public PhysicsTest {
   }
   // Puts the ball at x and runs one physics step.
   Lines StepAt(float x) {
-    ball_->node().transform.localPosition = {x, 0, 0};
+    ball_->node().transform.SetLocalPosition({x, 0, 0});
     Frames(1);
     return Take();
   }
@@ -141,7 +141,7 @@ TEST_F(Triggers, EventsReachTheRigidBodysNodeForChildColliders) {
   Node* hand = Make("hand", body);
   hand->AddComponent<SphereCollider>()->radius = 0.3f;
   Record(hand, "hand");
-  body->transform.localPosition = {0, 0, 0};
+  body->transform.SetLocalPosition({0, 0, 0});
   EXPECT_EQ(StepAt(-3),
             (Lines{"zone:begin:hand", "hand:begin:zone", "body:begin:zone"}));
 }
@@ -150,13 +150,13 @@ TEST(ContactEvents, AFallingBallReportsOneContactBeginWithItsNormal) {
   auto host = std::make_unique<Engine>(physics_test::OneStepPerFrame());
   std::vector<std::string> journal;
   Node* ground = host->CreateNode("ground");
-  ground->transform.localPosition = {0, -0.5f, 0};
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
   ground->AddComponent<BoxCollider>()->size = {10, 1, 10};
   auto* groundLog = ground->AddComponent<physics_test::Recorder>();
   groundLog->journal = &journal;
   groundLog->label = "ground";
   Node* ball = host->CreateNode("ball");
-  ball->transform.localPosition = {0, 2, 0};
+  ball->transform.SetLocalPosition({0, 2, 0});
   ball->AddComponent<SphereCollider>();
   ball->AddComponent<RigidBody>();
   auto* ballLog = ball->AddComponent<physics_test::Recorder>();

@@ -94,7 +94,7 @@ TEST_F(MaterialTest, RenderersAreVisibleOnlyToACameraThatWouldDrawThem) {
   auto* cam = Make("Cam")->AddComponent<engine::Camera>();
   auto* renderer = Make("Box")->AddComponent<MeshRenderer>();
   renderer->transform().SetPosition({0, 0, 20});
-  renderer->transform().localScale = {4, 2, 2};
+  renderer->transform().SetLocalScale({4, 2, 2});
   EXPECT_EQ(renderer->bounds().extents, engine::Vec3(2, 1, 1));
   EXPECT_TRUE(renderer->isVisible());
   renderer->transform().SetPosition({0, 0, -20});

@@ -174,7 +174,7 @@ TEST_F(PathTweens, LocalPathsMoveInTheParentsSpace) {
   Node* n = Make("rider", parent);
   Tween::Path(n, {{0, 0, 2}}, 1, {.local = true}).SetEase(Ease::Linear);
   Seconds(1);
-  EXPECT_EQ(n->transform.localPosition, (Vec3{0, 0, 2}));
+  EXPECT_EQ(n->transform.localPosition(), (Vec3{0, 0, 2}));
   EXPECT_EQ(n->transform.position(), (Vec3{100, 0, 2}));
 }
 

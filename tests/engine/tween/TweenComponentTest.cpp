@@ -34,31 +34,31 @@ class TweenComponents : public EngineTest {
 TEST_F(TweenComponents, ACopiedAnimationPlaysOnEnableAndPausesWhileDisabled) {
   Node* tmpl = WheelTemplate();
   Seconds(0.5);
-  EXPECT_EQ(tmpl->transform.localRotation, Quat::Identity()) << "templates never run";
+  EXPECT_EQ(tmpl->transform.localRotation(), Quat::Identity()) << "templates never run";
 
   Node* a = host().Instantiate(*tmpl);
   Node* b = host().Instantiate(*tmpl);
   auto* spinA = a->GetComponent<TweenAnimation>();
   EXPECT_TRUE(spinA->tween().IsPlaying());
   Seconds(0.25);
-  EXPECT_EQ(a->transform.localRotation, Quat::Euler(90, 0, 0));
-  EXPECT_EQ(b->transform.localRotation, Quat::Euler(90, 0, 0));
+  EXPECT_EQ(a->transform.localRotation(), Quat::Euler(90, 0, 0));
+  EXPECT_EQ(b->transform.localRotation(), Quat::Euler(90, 0, 0));
 
   a->SetActive(false);
   EXPECT_FALSE(spinA->tween().IsPlaying());
   Seconds(0.25);
   a->SetActive(true);
   Seconds(0.25);
-  EXPECT_EQ(a->transform.localRotation, Quat::Euler(180, 0, 0)) << "resumed where it was paused";
-  EXPECT_EQ(b->transform.localRotation, Quat::Euler(270, 0, 0)) << "the other copy kept its own tween";
+  EXPECT_EQ(a->transform.localRotation(), Quat::Euler(180, 0, 0)) << "resumed where it was paused";
+  EXPECT_EQ(b->transform.localRotation(), Quat::Euler(270, 0, 0)) << "the other copy kept its own tween";
 
   // The per-node controls reach component tweens too; killing by method name stops one for good.
   EXPECT_EQ(Tween::Pause(b), 1);
   EXPECT_EQ(a->CallMethod("Kill"), 1);
   Seconds(0.25);
   EXPECT_FALSE(spinA->tween().IsActive());
-  EXPECT_EQ(a->transform.localRotation, Quat::Euler(180, 0, 0));
-  EXPECT_EQ(b->transform.localRotation, Quat::Euler(270, 0, 0));
+  EXPECT_EQ(a->transform.localRotation(), Quat::Euler(180, 0, 0));
+  EXPECT_EQ(b->transform.localRotation(), Quat::Euler(270, 0, 0));
 }
 
 TEST_F(TweenComponents, WithoutAutoPlayTheTweenWaitsForPlayAndLosingTheComponentKillsIt) {
@@ -74,11 +74,11 @@ TEST_F(TweenComponents, WithoutAutoPlayTheTweenWaitsForPlayAndLosingTheComponent
   pulse->autoPlay = false;
   button->SetActive(true);
   Seconds(1);
-  EXPECT_EQ(button->transform.localScale, Vec3::One());
+  EXPECT_EQ(button->transform.localScale(), Vec3::One());
   EXPECT_TRUE(pulse->tween().IsActive());
   pulse->Play();
   Seconds(0.75);
-  EXPECT_NEAR(button->transform.localScale.x, 1.25f, 1e-4f) << "on its way back";
+  EXPECT_NEAR(button->transform.localScale().x, 1.25f, 1e-4f) << "on its way back";
   pulse->Kill();
   pulse->Play();  // a killed animation is made again from its settings
   EXPECT_TRUE(pulse->tween().IsPlaying());

@@ -89,7 +89,7 @@ TEST_F(Tweens, LoopsDelayAndClocksPlaceTheValueAsTabled) {
         .SetUpdate(c.independent)
         .OnStepComplete([&] { ++steps; });
     Seconds(c.realSeconds);
-    EXPECT_NEAR(n->transform.localPosition.x, c.expected, 1e-4f);
+    EXPECT_NEAR(n->transform.localPosition().x, c.expected, 1e-4f);
     EXPECT_EQ(steps, c.stepCompletes);
     Tween::Kill(n);
   }
@@ -127,7 +127,7 @@ TEST_F(Tweens, RotationsTurnAsFarAsTheirModeSays) {
 TEST_F(Tweens, SpinAboutTheLocalAxisKeepsGoingAndIsKeptAfterItsLoops) {
   // The thrown fruit's spin: 360 degrees about local z every 2 s, restarting without end.
   Node* fruit = Make("fruit");
-  fruit->transform.localRotation = Quat::Euler(90, 0, 0);
+  fruit->transform.SetLocalRotation(Quat::Euler(90, 0, 0));
   Tween spin = Tween::LocalRotate(fruit, {0, 0, 360}, 2.0f, RotateMode::LocalAxisAdd)
                    .SetEase(Ease::Linear)
                    .SetLoops(-1, LoopType::Restart)
@@ -135,10 +135,10 @@ TEST_F(Tweens, SpinAboutTheLocalAxisKeepsGoingAndIsKeptAfterItsLoops) {
   Seconds(5);  // two and a half turns
   EXPECT_TRUE(spin.IsPlaying());
   EXPECT_EQ(spin.CompletedLoops(), 2);
-  EXPECT_TRUE(fruit->transform.localRotation == Quat::Euler(90, 0, 0) * Quat::Euler(0, 0, 180));
+  EXPECT_TRUE(fruit->transform.localRotation() == Quat::Euler(90, 0, 0) * Quat::Euler(0, 0, 180));
   fruit->SetActive(false);
   Seconds(1);
-  EXPECT_TRUE(fruit->transform.localRotation == Quat::Euler(90, 0, 0) * Quat::Euler(0, 0, 0))
+  EXPECT_TRUE(fruit->transform.localRotation() == Quat::Euler(90, 0, 0) * Quat::Euler(0, 0, 0))
       << "tweens keep running on switched-off objects";
   // A finite tween kept after completing can be restarted.
   Tween once = Tween::LocalMove(fruit, {0, 2, 0}, 0.5f).SetAutoKill(false);
@@ -147,7 +147,7 @@ TEST_F(Tweens, SpinAboutTheLocalAxisKeepsGoingAndIsKeptAfterItsLoops) {
   EXPECT_TRUE(once.IsComplete());
   EXPECT_FALSE(once.IsPlaying());
   once.Restart();
-  EXPECT_EQ(fruit->transform.localPosition, Vec3::Zero()) << "restart puts the start value back";
+  EXPECT_EQ(fruit->transform.localPosition(), Vec3::Zero()) << "restart puts the start value back";
   EXPECT_TRUE(once.IsPlaying());
 }
 
@@ -208,7 +208,7 @@ TEST_F(Tweens, PauseAndPlayReachEveryTweenOfATargetAndNoOther) {
   EXPECT_TRUE(move.IsActive()) << "paused is not gone";
   Seconds(2);
   EXPECT_NEAR(a->transform.position().x, 1, 1e-4f);
-  EXPECT_NEAR(a->transform.localScale.x, 1.1f, 1e-4f);
+  EXPECT_NEAR(a->transform.localScale().x, 1.1f, 1e-4f);
   EXPECT_NEAR(custom, 1, 1e-4f);
   EXPECT_NEAR(b->transform.position().x, 3, 1e-4f);
 
@@ -304,20 +304,20 @@ TEST_F(Tweens, AKilledHandleIsInertAndCallbacksMayKillOrRestartTheirOwnTween) {
   Tween finish = Tween::LocalMove(n, {5, 5, 5}, 10).OnComplete([&] { done = true; });
   finish.Complete();
   EXPECT_TRUE(done);
-  EXPECT_EQ(n->transform.localPosition, (Vec3{5, 5, 5}));
+  EXPECT_EQ(n->transform.localPosition(), (Vec3{5, 5, 5}));
   EXPECT_FALSE(finish.IsActive()) << "removed once complete";
   EXPECT_EQ(log_.CountLevel(LogLevel::Error), 0);
 }
 
 TEST_F(Tweens, ANewTweenStartsFromTheValueItFindsInTheFrameAfterItsCreation) {
   Node* n = Make("n");
-  n->transform.localPosition = {1, 0, 0};
+  n->transform.SetLocalPosition({1, 0, 0});
   Tween t = Tween::LocalMove(n, {3, 0, 0}, 1).SetEase(Ease::Linear).SetRelative();
-  n->transform.localPosition = {2, 0, 0};  // moved before the tween's first update
+  n->transform.SetLocalPosition({2, 0, 0});  // moved before the tween's first update
   Frames(1);
-  EXPECT_NEAR(n->transform.localPosition.x, 2 + 3.0f / 60, 1e-5f) << "start read at the first update, end relative to it";
+  EXPECT_NEAR(n->transform.localPosition().x, 2 + 3.0f / 60, 1e-5f) << "start read at the first update, end relative to it";
   Seconds(1);
-  EXPECT_EQ(n->transform.localPosition.x, 5.0f);
+  EXPECT_EQ(n->transform.localPosition().x, 5.0f);
   EXPECT_EQ(Tween::Move(nullptr, {}, 1).IsActive(), false);
   EXPECT_TRUE(log_.Contains("without a node"));
 }

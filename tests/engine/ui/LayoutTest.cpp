@@ -29,7 +29,7 @@ class HudLayout : public EngineTest {
     bar = &Place(Make("Bar", c), {0, 0}, {1, 0}, {0.5f, 0}, {-40, 100}, {0, 20});
     corner = &Place(Make("Corner", c), {1, 1}, {1, 1}, {1, 1}, {200, 80}, {-10, -10});
     icon = &Place(Make("Icon", &corner->node()), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 40}, {0, 0});
-    icon->transform().localScale = {0.5f, 0.5f, 1};
+    icon->transform().SetLocalScale({0.5f, 0.5f, 1});
   }
   static UiRect& Place(Node* n, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchored) {
     UiRect& r = UiRect::Of(*n);
@@ -105,7 +105,7 @@ TEST_F(HudLayout, ScreenPointsMapToLocalPointsAndBackThroughScaledParents) {
     ASSERT_TRUE(RectUtility::LocalPointToScreenPoint(*c.rect, local, nullptr, back));
     ExpectNear(back, c.screen, "back to the screen");
   }
-  icon->transform().localScale = {0, 0, 1};
+  icon->transform().SetLocalScale({0, 0, 1});
   Vec2 local;
   EXPECT_FALSE(RectUtility::ScreenPointToLocalPointInRectangle(*icon, {0, 0}, nullptr, local));
 }
@@ -126,8 +126,8 @@ TEST_F(EngineTest, AWorldSpaceCanvasTakesScreenPointsThroughTheCamerasRay) {
   Node* n = Make("Label Canvas");
   auto* world = n->AddComponent<UiCanvas>();
   world->renderMode = RenderMode::WorldSpace;
-  n->transform.localPosition = {0, 0, 10};
-  n->transform.localScale = {0.01f, 0.01f, 0.01f};
+  n->transform.SetLocalPosition({0, 0, 10});
+  n->transform.SetLocalScale({0.01f, 0.01f, 0.01f});
   UiRect& rect = UiRect::Of(*n);
   rect.sizeDelta = {400, 300};
   Vec3 rayDirection{0, 0, 1};
