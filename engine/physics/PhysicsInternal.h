@@ -60,7 +60,6 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   // What the last sync read: while the node's pose, the shape fields, the layer and the trigger flag
   // (and for a compound child its body's pose) are the same, a sync has nothing to do.
   bool synced = false;
-  bool nodeUnchanged = false;    // what the current pass found of its node
   uint64_t nodeVersion = 0;      // its node's change count when `pose` was taken (0: never)
   uint64_t bodyVersion = 0;      // its body's poseVersion when its world shape was last placed (0: unknown)
   Vec3 bodyScale;                // its body's world scale

@@ -55,9 +55,9 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   const Transform& t = e.node->transform;
   const uint64_t nodeVersion = t.version();
-  ColliderShape fields = c.Shape();
+  const bool fieldsSame = e.synced && e.shapeIs(c, e.fields);
   int layer = ClampLayer(e.node->layer);
-  bool same = e.synced && layer == e.layer && c.isTrigger == e.trigger && fields.SameAs(e.fields);
+  bool same = fieldsSame && layer == e.layer && c.isTrigger == e.trigger;
   bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
   if (same && e.child >= 0 && e.bodyVersion != 0 && !e.fields.upright && inPass && e.body->posePass == syncPass) {
     // On its body's node or just under it: while its local values and the body's scale hold, so
@@ -85,8 +85,8 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
   e.pose = pose;
   e.nodeVersion = nodeVersion;
   e.local = {t.localPosition(), t.localRotation(), t.localScale()};
-  WorldShape g = ComputeWorldShape(fields, pose);
-  e.fields = std::move(fields);
+  if (!fieldsSame) e.fields = c.Shape();
+  WorldShape g = ComputeWorldShape(e.fields, pose);
   ApplyChanges(e, g, layer);
   if (e.child >= 0 && inPass && e.body->posePass == syncPass) {
     e.bodyVersion = e.body->poseVersion;
@@ -315,13 +315,9 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
     b.posePass = syncPass;
   }
   inPass = true;
-  // Neither visit adds or removes records, so the lists stay as they are during the walk. Each walk
-  // reads one kind of object (nodes, then colliders, then rigid bodies), so the few comparisons a
-  // still record costs do not wait on one another.
-  for (const auto& e : colliders) e->nodeUnchanged = NodeUnchanged(*e);
-  for (const auto& e : colliders) {
-    if (!e->nodeUnchanged || !ColliderUnchanged(*e)) ResyncCollider(*e);
-  }
+  // Neither visit adds or removes records, so the lists stay as they are during the walk. A still
+  // record costs a few comparisons (see Unchanged and Settled).
+  for (const auto& e : colliders) SyncCollider(*e);
   for (const auto& b : bodies) {
     if (!Settled(*b, dt, step)) SyncBody(*b, dt, step);
   }
