@@ -68,7 +68,7 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
     if ((onBody || e.node->parent() == b.node) && Same(b.pose.scale, e.bodyScale) && (onBody || SameLocal(t, e.local))) {
       if (e.bodyVersion != b.poseVersion) {
         e.pose = NodePose::Of(t);
-        e.geometry = ComputeWorldShape(e.fields, e.pose);
+        e.PlaceLater();
         e.bodyVersion = b.poseVersion;
       }
       e.nodeVersion = nodeVersion;
@@ -81,6 +81,7 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
     return;
   }
   ++stats.synced;
+  (void)e.Geometry();  // the shape as it was placed, which the changes below are told from
   e.synced = true;
   e.pose = pose;
   e.nodeVersion = nodeVersion;
@@ -103,17 +104,18 @@ bool PhysicsWorld::Impl::SameLocal(const Transform& t, const NodePose& local) {
 
 void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer) {
   Collider& c = *e.collider;
-  bool formChanged = !g.SameForm(e.geometry);
-  bool poseChanged = !g.SamePose(e.geometry);
-  if (c.isTrigger != e.trigger || (formChanged && g.kind != e.geometry.kind) || g.convex != e.geometry.convex) {
+  const WorldShape& before = e.Geometry();
+  bool formChanged = !g.SameForm(before);
+  bool poseChanged = !g.SamePose(before);
+  if (c.isTrigger != e.trigger || (formChanged && g.kind != before.kind) || g.convex != before.convex) {
     Detach(e);
     e.trigger = c.isTrigger;
     e.layer = layer;
-    e.geometry = g;
+    e.SetGeometry(g);
     Attach(e);
     return;
   }
-  e.geometry = g;
+  e.SetGeometry(g);
   if (formChanged) RebuildShape(e);
   if (layer != e.layer) {
     e.layer = layer;
@@ -347,9 +349,9 @@ void PhysicsWorld::Impl::WriteBack() {
       if (e->synced) {
         e->pose = NodePose::Of(e->node->transform);
         e->nodeVersion = e->node->transform.version();
-        e->geometry = ComputeWorldShape(e->fields, e->pose);
+        e->PlaceLater();
       } else {
-        e->geometry = ComputeWorldShape(*e->collider);
+        e->SetGeometry(ComputeWorldShape(*e->collider));
       }
     }
     for (ColliderEntry* e : b->followers) SyncCollider(*e);
