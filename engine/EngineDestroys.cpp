@@ -106,6 +106,7 @@ void Engine::DestroyNow(Component* component) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  ++component->node_->componentsVersion_;
   owned.reset();
 }
 

@@ -140,6 +140,7 @@ Component* Node::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (scene_) scene_->engine().ComponentAttached(*raw);
   return raw;
 }

@@ -111,6 +111,8 @@ class Node : public Object {
     return out;
   }
   size_t componentCount() const { return components_.size(); }
+  /// Moves whenever a component is attached to this node or removed from it.
+  uint64_t componentsVersion() const { return componentsVersion_; }
   Component* component(size_t index) const { return index < components_.size() ? components_[index].get() : nullptr; }
 
   /// Calls a registered method by name on every component of this node that has it.
@@ -128,6 +130,7 @@ class Node : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 0;
 };
 
 template <typename T>

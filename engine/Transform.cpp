@@ -8,16 +8,12 @@ namespace engine {
 
 namespace {
 
-// The very same bits: a local write of the value already held changes nothing, while a sign of zero
-// or a different NaN is kept as written.
+// The very same bits: writing the value already held changes nothing, and any other value (a sign of
+// zero or a NaN included) is a change.
 template <typename T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
-
-// The same numbers (as the physics sync compares poses): what moves the change count.
-bool SameValue(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool SameValue(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 }  // namespace
 
@@ -59,7 +55,7 @@ void Transform::Compose() const {
     rotation = p->worldRotation_ * localRotation_;
     scale = Vec3::Scale(p->worldScale_, localScale_);
   }
-  if (!SameValue(position, worldPosition_) || !SameValue(rotation, worldRotation_) || !SameValue(scale, worldScale_)) {
+  if (!SameBits(position, worldPosition_) || !SameBits(rotation, worldRotation_) || !SameBits(scale, worldScale_)) {
     ++version_;
   }
   worldPosition_ = position;

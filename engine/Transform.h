@@ -30,9 +30,9 @@ class Transform {
   Transform* parent() const;
 
   /// Counts the changes of the world pose (position, rotation or lossy scale). It moves when a read
-  /// finds the pose different from the one it last composed, so writing the value already held, or
-  /// moving away and back between two reads, leaves it where it is. A reader that keeps the value it
-  /// saw knows the pose is as it last read it while the count still matches.
+  /// finds the pose different (in any bit) from the one it last composed, so writing the value already
+  /// held, or moving away and back between two reads, leaves it where it is. A reader that keeps the
+  /// value it saw knows the pose is exactly as it last read it while the count still matches.
   uint64_t version() const {
     Refresh();
     return version_;

@@ -579,22 +579,30 @@ bool Animator::StepLayer(size_t li, double dt) {
 bool Animator::RunIKPass() {
   Ref<Animator> self(this);
   bool ran = false;
-  // The receivers (the components whose type has an IK pass) are listed before the first is called (a
-  // pass may add or remove components) and looked up again by id before each call; a node's few
-  // components fit on the stack.
+  // The receivers are listed before the first is called (a pass may add or remove components) and
+  // looked up again by id before each call; a node's few receivers fit on the stack.
   constexpr size_t kInline = 16;
   std::array<ObjectId, kInline> inlineIds;
   std::vector<ObjectId> spilled;
   for (size_t li = 0; li < layers_.size(); ++li) {
     if (!layers_[li].def->ikPass) continue;
     ran = true;
-    const size_t count = node().componentCount();
+    IKReceivers& listed = ikReceivers_;
+    if (listed.of != node().componentsVersion()) {
+      // The node's components changed since they were last looked at: find those with an IK pass.
+      listed.list.clear();
+      for (size_t i = 0, n = node().componentCount(); i < n; ++i) {
+        Component* c = node().component(i);
+        if (c && c->Type().ikPass) listed.list.push_back(c);
+      }
+      listed.of = node().componentsVersion();
+    }
+    const size_t count = listed.list.size();
     if (count > kInline) spilled.resize(count);
     ObjectId* ids = count > kInline ? spilled.data() : inlineIds.data();
     size_t receivers = 0;
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = node().component(i);
-      if (c && c->isActiveAndEnabled() && c->Type().ikPass) ids[receivers++] = c->id();
+    for (Component* c : listed.list) {
+      if (c->isActiveAndEnabled()) ids[receivers++] = c->id();
     }
     for (size_t r = 0; r < receivers; ++r) {
       Component* c = static_cast<Component*>(ObjectTable::Resolve(ids[r]));

@@ -233,6 +233,17 @@ class Animator : public Component {
   mutable std::vector<Layer> layers_;
   // Written by every evaluation: kept with the fields it reads, ahead of the rarely read ones.
   int64_t lastIKFrame_ = -1;
+  // The node's components whose type has an IK pass (the pass visits only them), as listed at the
+  // node's componentsVersion `of`. A copy lists its own node's.
+  struct IKReceivers {
+    std::vector<Component*> list;
+    uint64_t of = ~uint64_t{0};
+    IKReceivers() = default;
+    IKReceivers(const IKReceivers&) {}
+    IKReceivers& operator=(const IKReceivers&) { return *this = IKReceivers(); }
+    IKReceivers& operator=(IKReceivers&&) = default;
+  };
+  IKReceivers ikReceivers_;
   Vec3 deltaPosition_;
   float eventWeight_ = 0;
   mutable std::unordered_set<std::string> warned_;

@@ -60,7 +60,6 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   // What the last sync read: while the node's pose, the shape fields, the layer and the trigger flag
   // (and for a compound child its body's pose) are the same, a sync has nothing to do.
   bool synced = false;
-  bool nodeUnchanged = false;    // what the current pass found of its node
   uint64_t nodeVersion = 0;      // its node's change count when `pose` was taken (0: never)
   uint64_t bodyVersion = 0;      // its body's poseVersion when its world shape was last placed (0: unknown)
   Vec3 bodyScale;                // its body's world scale
@@ -69,11 +68,30 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   NodePose pose;                 // the node's world pose
   uint64_t serial = 0;           // registration order: sorts results and events
   ObjectEntry* object = nullptr; // the library object holding its shape
-  WorldShape geometry;           // as of the last sync
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> meshBase;               // unscaled mesh under a scaled shape
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::shared_ptr<const TriangleMesh> meshKeep;             // the vertices the library reads
+
+  /// Its world shape as of the last sync. A compound child that only moved with its body has its
+  /// pose taken but its shape placed when something reads it.
+  const WorldShape& Geometry() const {
+    if (worldShapeStale) {
+      worldShape = ComputeWorldShape(fields, pose);
+      worldShapeStale = false;
+    }
+    return worldShape;
+  }
+  void SetGeometry(const WorldShape& g) {
+    worldShape = g;
+    worldShapeStale = false;
+  }
+  /// `pose` (and `fields`) changed: the world shape follows them when next read.
+  void PlaceLater() { worldShapeStale = true; }
+
+ private:
+  mutable WorldShape worldShape;
+  mutable bool worldShapeStale = false;
 };
 
 /// One library collision object: a collider's own (static geometry, triggers, meshes, movers) or a

@@ -105,7 +105,7 @@ uint32_t PhysicsWorld::Impl::Move(CapsuleMover& m, ColliderEntry& e, Vec3 delta)
   const auto& shape = static_cast<const btConvexShape&>(*e.shape);
   MoverFilter f{this, &e, &m.node()};
   btCollisionObject* me = e.object->object;
-  const Vec3 start = e.geometry.position;
+  const Vec3 start = e.Geometry().position;
   Vec3 pos = start;
   float skin = std::max(m.skinWidth, 1e-4f);
 
@@ -122,7 +122,7 @@ uint32_t PhysicsWorld::Impl::Move(CapsuleMover& m, ColliderEntry& e, Vec3 delta)
   Vec3 horizontal{delta.x, 0, delta.z};
   float stepOffset = horizontal.SqrMagnitude() > 0 ? std::max(m.stepOffset, 0.0f) : 0.0f;
   float minWalkableY = std::cos(std::clamp(m.slopeLimit, 0.0f, 90.0f) * Deg2Rad) - 1e-4f;
-  float feet = pos.y - e.geometry.halfSegment - e.geometry.radius;
+  float feet = pos.y - e.Geometry().halfSegment - e.Geometry().radius;
   const Vec3 from = pos;
 
   auto attempt = [&](float stepUp, Vec3& p, bool& climbedTooHigh) {
@@ -169,7 +169,7 @@ uint32_t PhysicsWorld::Impl::Move(CapsuleMover& m, ColliderEntry& e, Vec3 delta)
   Transform& t = m.transform();
   t.SetPosition(t.position() + moved);
   SyncCollider(e);
-  me->setWorldTransform(MakeTransform(e.geometry.position, e.geometry.rotation));
+  me->setWorldTransform(MakeTransform(e.Geometry().position, e.Geometry().rotation));
   world.updateSingleAabb(me);
   float dt = static_cast<float>(engine.clock().deltaTime);
   m.velocity_ = dt > 0 ? moved / dt : Vec3::Zero();

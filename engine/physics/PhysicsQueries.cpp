@@ -64,7 +64,7 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int triangle = -1;
     ColliderEntry* e = HitEntry(r.m_collisionObject, r.m_localShapeInfo, triangle);
-    if (!e || !AcceptChild(*e, mask, triggers) || Contains(e->geometry, origin)) return m_closestHitFraction;
+    if (!e || !AcceptChild(*e, mask, triggers) || Contains(e->Geometry(), origin)) return m_closestHitFraction;
     Vec3 n = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_collisionObject);
     Vec3 point = Vec3::LerpUnclamped(origin, end, r.m_hitFraction);
     float before = m_closestHitFraction;
@@ -87,7 +87,7 @@ struct PhysicsWorld::Impl::SweepCallback : btCollisionWorld::ConvexResultCallbac
     ColliderEntry* e = HitEntry(r.m_hitCollisionObject, r.m_localShapeInfo, triangle);
     if (!e || !AcceptChild(*e, mask, triggers)) return m_closestHitFraction;
     // Colliders the sphere already overlaps where it starts are not hits.
-    if ((ClosestPoint(e->geometry, origin) - origin).SqrMagnitude() <= radius * radius) return m_closestHitFraction;
+    if ((ClosestPoint(e->Geometry(), origin) - origin).SqrMagnitude() <= radius * radius) return m_closestHitFraction;
     Vec3 n = WorldNormal(r.m_hitNormalLocal, normalInWorldSpace, r.m_hitCollisionObject);
     m_closestHitFraction = set.Add({e, r.m_hitFraction, FromBt(r.m_hitPointLocal), n, triangle}, m_closestHitFraction);
     return m_closestHitFraction;

@@ -15,7 +15,7 @@ namespace engine {
 using namespace detail;
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
-  const WorldShape& g = e.geometry;
+  const WorldShape& g = e.Geometry();
   e.shape.reset();
   e.meshBase.reset();
   e.meshData.reset();
@@ -69,7 +69,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
 }
 
 bool PhysicsWorld::Impl::WantsChild(const ColliderEntry& e) const {
-  return e.body && !e.trigger && !e.mover && (e.geometry.kind != ColliderShape::Kind::Mesh || e.geometry.convex);
+  return e.body && !e.trigger && !e.mover && (e.Geometry().kind != ColliderShape::Kind::Mesh || e.Geometry().convex);
 }
 
 void PhysicsWorld::Impl::Attach(ColliderEntry& e) {
@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e) {
     obj->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
     obj->setActivationState(ISLAND_SLEEPING);
   }
-  obj->setWorldTransform(MakeTransform(e.geometry.position, e.geometry.rotation));
+  obj->setWorldTransform(MakeTransform(e.Geometry().position, e.Geometry().rotation));
   obj->setUserPointer(o.get());
   o->object = obj.get();
   o->owned = std::move(obj);
@@ -142,7 +142,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {
       // Placed from its last world shape and the body's pose now: that still agrees only if the
       // shape was placed against this very pose (a sibling earlier in the current pass).
       if (!inPass || b.posePass != syncPass || list[i]->bodyVersion != b.poseVersion) list[i]->bodyVersion = 0;
-      b.compound->addChildShape(ChildTransform(b, list[i]->geometry), list[i]->shape.get());
+      b.compound->addChildShape(ChildTransform(b, list[i]->Geometry()), list[i]->shape.get());
     }
     b.rigid->setCollisionShape(b.compound.get());
     b.object.hasShape = true;
@@ -168,7 +168,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderEntry& e) {
   ObjectEntry& o = *e.object;
   o.hasShape = e.shape != nullptr;
   o.object->setCollisionShape(o.hasShape ? e.shape.get() : &emptyShape);
-  o.object->setWorldTransform(MakeTransform(e.geometry.position, e.geometry.rotation));
+  o.object->setWorldTransform(MakeTransform(e.Geometry().position, e.Geometry().rotation));
   world.refreshBroadphaseProxy(o.object);
 }
 

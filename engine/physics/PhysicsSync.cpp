@@ -55,9 +55,9 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   const Transform& t = e.node->transform;
   const uint64_t nodeVersion = t.version();
-  ColliderShape fields = c.Shape();
+  const bool fieldsSame = e.synced && e.shapeIs(c, e.fields);
   int layer = ClampLayer(e.node->layer);
-  bool same = e.synced && layer == e.layer && c.isTrigger == e.trigger && fields.SameAs(e.fields);
+  bool same = fieldsSame && layer == e.layer && c.isTrigger == e.trigger;
   bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
   if (same && e.child >= 0 && e.bodyVersion != 0 && !e.fields.upright && inPass && e.body->posePass == syncPass) {
     // On its body's node or just under it: while its local values and the body's scale hold, so
@@ -68,7 +68,7 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
     if ((onBody || e.node->parent() == b.node) && Same(b.pose.scale, e.bodyScale) && (onBody || SameLocal(t, e.local))) {
       if (e.bodyVersion != b.poseVersion) {
         e.pose = NodePose::Of(t);
-        e.geometry = ComputeWorldShape(e.fields, e.pose);
+        e.PlaceLater();
         e.bodyVersion = b.poseVersion;
       }
       e.nodeVersion = nodeVersion;
@@ -81,12 +81,13 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
     return;
   }
   ++stats.synced;
+  (void)e.Geometry();  // the shape as it was placed, which the changes below are told from
   e.synced = true;
   e.pose = pose;
   e.nodeVersion = nodeVersion;
   e.local = {t.localPosition(), t.localRotation(), t.localScale()};
-  WorldShape g = ComputeWorldShape(fields, pose);
-  e.fields = std::move(fields);
+  if (!fieldsSame) e.fields = c.Shape();
+  WorldShape g = ComputeWorldShape(e.fields, pose);
   ApplyChanges(e, g, layer);
   if (e.child >= 0 && inPass && e.body->posePass == syncPass) {
     e.bodyVersion = e.body->poseVersion;
@@ -103,17 +104,18 @@ bool PhysicsWorld::Impl::SameLocal(const Transform& t, const NodePose& local) {
 
 void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int layer) {
   Collider& c = *e.collider;
-  bool formChanged = !g.SameForm(e.geometry);
-  bool poseChanged = !g.SamePose(e.geometry);
-  if (c.isTrigger != e.trigger || (formChanged && g.kind != e.geometry.kind) || g.convex != e.geometry.convex) {
+  const WorldShape& before = e.Geometry();
+  bool formChanged = !g.SameForm(before);
+  bool poseChanged = !g.SamePose(before);
+  if (c.isTrigger != e.trigger || (formChanged && g.kind != before.kind) || g.convex != before.convex) {
     Detach(e);
     e.trigger = c.isTrigger;
     e.layer = layer;
-    e.geometry = g;
+    e.SetGeometry(g);
     Attach(e);
     return;
   }
-  e.geometry = g;
+  e.SetGeometry(g);
   if (formChanged) RebuildShape(e);
   if (layer != e.layer) {
     e.layer = layer;
@@ -315,13 +317,9 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
     b.posePass = syncPass;
   }
   inPass = true;
-  // Neither visit adds or removes records, so the lists stay as they are during the walk. Each walk
-  // reads one kind of object (nodes, then colliders, then rigid bodies), so the few comparisons a
-  // still record costs do not wait on one another.
-  for (const auto& e : colliders) e->nodeUnchanged = NodeUnchanged(*e);
-  for (const auto& e : colliders) {
-    if (!e->nodeUnchanged || !ColliderUnchanged(*e)) ResyncCollider(*e);
-  }
+  // Neither visit adds or removes records, so the lists stay as they are during the walk. A still
+  // record costs a few comparisons (see Unchanged and Settled).
+  for (const auto& e : colliders) SyncCollider(*e);
   for (const auto& b : bodies) {
     if (!Settled(*b, dt, step)) SyncBody(*b, dt, step);
   }
@@ -351,9 +349,9 @@ void PhysicsWorld::Impl::WriteBack() {
       if (e->synced) {
         e->pose = NodePose::Of(e->node->transform);
         e->nodeVersion = e->node->transform.version();
-        e->geometry = ComputeWorldShape(e->fields, e->pose);
+        e->PlaceLater();
       } else {
-        e->geometry = ComputeWorldShape(*e->collider);
+        e->SetGeometry(ComputeWorldShape(*e->collider));
       }
     }
     for (ColliderEntry* e : b->followers) SyncCollider(*e);

@@ -82,7 +82,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   e->layer = ClampLayer(c.node().layer);
   e->trigger = c.isTrigger;
   e->mover = dynamic_cast<CapsuleMover*>(&c) != nullptr;
-  e->geometry = ComputeWorldShape(c);
+  e->SetGeometry(ComputeWorldShape(c));
   e->body = w.ResolveBody(c);
   c.link_.world = this;
   c.link_.entry = e.get();

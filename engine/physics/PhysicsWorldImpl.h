@@ -190,16 +190,11 @@ struct PhysicsWorld::Impl {
   void SyncCollider(ColliderEntry& e) {
     if (!Unchanged(e)) ResyncCollider(e);
   }
-  // Nothing it is built from changed: what its node holds (below) and what the collider holds (its
-  // trigger flag and shape fields, and in a compound its body's pose) match its last sync. No pose is
-  // read.
-  bool Unchanged(const ColliderEntry& e) const { return NodeUnchanged(e) && ColliderUnchanged(e); }
-  // Its node's change count and layer are those of its last sync.
-  static bool NodeUnchanged(const ColliderEntry& e) {
-    return e.synced && e.node->transform.version() == e.nodeVersion && detail::ClampLayer(e.node->layer) == e.layer;
-  }
-  bool ColliderUnchanged(const ColliderEntry& e) const {
-    if (e.collider->isTrigger != e.trigger) return false;
+  // Nothing it is built from changed: its node's change count and layer, its trigger flag and shape
+  // fields and, in a compound, its body's pose are those of its last sync. No pose is read.
+  bool Unchanged(const ColliderEntry& e) const {
+    if (!e.synced || e.node->transform.version() != e.nodeVersion) return false;
+    if (detail::ClampLayer(e.node->layer) != e.layer || e.collider->isTrigger != e.trigger) return false;
     if (e.child >= 0 && !(inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion)) return false;
     return e.shapeIs(*e.collider, e.fields);
   }

@@ -293,6 +293,37 @@ TEST_F(AnimatorTest, TheIKPassSeesTheGoalsSetInTheSameFrame) {
   EXPECT_EQ(driver->seenInIK.size(), 3u) << "a disabled animator runs no IK pass";
 }
 
+TEST_F(AnimatorTest, TheIKPassReachesTheComponentsTheNodeHasNow) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddLayer("Base").AddState("Aim");
+  animator_->runtimeAnimatorController = controller;
+  auto* first = character_->AddComponent<AimDriver>();
+  Frames(1);
+  auto* second = character_->AddComponent<AimDriver>();
+  Frames(1);
+  EXPECT_EQ(first->layers.size(), 2u);
+  EXPECT_EQ(second->layers.size(), 1u) << "added after a pass";
+
+  // A copy made after its original's passes calls its own components, each once.
+  engine::Node* copy = host().Instantiate(*character_);
+  std::vector<AimDriver*> copied;
+  copy->GetComponents(copied);
+  ASSERT_EQ(copied.size(), 2u);
+  for (AimDriver* d : copied) d->layers.clear();  // copied with the rest of their fields
+  Frames(1);
+  EXPECT_EQ(first->layers.size(), 3u);
+  EXPECT_EQ(copied[0]->layers.size(), 1u);
+  EXPECT_EQ(copied[1]->layers.size(), 1u);
+
+  second->SetEnabled(false);
+  engine::Destroy(first);
+  Frames(2);  // the first is destroyed at the end of the first of these frames, and never called again
+  EXPECT_EQ(second->layers.size(), 2u) << "disabled";
+  second->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(second->layers.size(), 3u);
+}
+
 TEST_F(AnimatorTest, ControllerSwapRestartsWithTheNewDefaults) {
   animator_->SetFloat("Speed", 3);
   Frames(1);

@@ -215,3 +215,19 @@ TEST_F(PhysicsSync, AColliderMovedWhileSwitchedOffIsFoundWhereItIsOnceBackOn) {
   EXPECT_EQ(RayX(0, 1), -1.0f);
   EXPECT_NEAR(RayX(0, 3), 4.9f, 1e-2f);
 }
+
+// A zone that only moved with its body has its world shape placed when something needs it: here a
+// collider joining the body rebuilds its compound, and a query comes before any other sync.
+TEST_F(PhysicsSync, AZoneMovedWithItsBodyIsPlacedWhereItIsWhenTheBodyIsRebuilt) {
+  BuildWorld();
+  body_->transform.SetLocalPosition({7, 0, 0});
+  Frames(2);
+  Node* extra = Make("extra", body_);
+  extra->transform.SetLocalPosition({0, 3, 0});
+  extra->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  RayHit hit;
+  ASSERT_TRUE(Physics::Ray({0, 0, 1}, {1, 0, 0}, hit, Physics::MaxDistance, LayerMask::All, false));
+  EXPECT_EQ(hit.collider, armBox_);
+  EXPECT_NEAR(hit.distance, 6.9f, 1e-2f);
+  EXPECT_NEAR(RayX(3, 0), 6.9f, 1e-2f) << "the collider that joined";
+}
