@@ -57,6 +57,8 @@ class Autoplayer : public engine::AutoplayDriver {
   static constexpr double kHuntHoldSeconds = 0.6;
   /// Real seconds the scope stays up without a shot before a person takes it down and tries again.
   static constexpr double kHuntGiveUpSeconds = 6.0;
+  /// Video refills a person asks for in one level before giving up at the out-of-ammunition dialog.
+  static constexpr int kHuntRefillsPerLevel = 2;
   /// Share of the angle to the animal that one frame's push of the look pad asks the view to turn.
   static constexpr float kHuntSteerGain = 0.35f;
   /// Node path of the menu scene's campaign play button.
@@ -71,6 +73,7 @@ class Autoplayer : public engine::AutoplayDriver {
     int64_t briefings = 0;   ///< briefing begin-button taps
     int64_t reloads = 0;     ///< reload-button taps
     int64_t thermal = 0;     ///< thermal-button taps
+    int64_t refills = 0;     ///< out-of-ammunition video refills asked for
   };
 
   /// `seed` picks which power-up a level tries (it never draws from the game's random generator).
@@ -125,6 +128,7 @@ class Autoplayer : public engine::AutoplayDriver {
   engine::Ref<FirstPersonPlayer> huntPlayer_;  // the player the reach belongs to
   double lastShotAt_ = -1;               // real time of the last hunting shot
   double briefingSeenAt_ = -1;           // real time the begin button was first seen
+  int refillsThisLevel_ = 0;             // video refills asked for in this level
 
   Counters counters_;
   uint64_t random_;

@@ -39,6 +39,7 @@ constexpr std::string_view kBeginButton = "BeginButton";
 constexpr std::string_view kThermalButton = "ThermalButton";
 constexpr std::string_view kCancelButton = "CancelButton";
 constexpr std::string_view kGiveUpButton = "GiveUpButton";
+constexpr std::string_view kRefillButton = "RefillButton";
 constexpr double kBriefingLook = 1.0;   // seconds a person reads the briefing before beginning
 constexpr double kTap = 0.1;            // seconds of a tap on a touch button
 constexpr double kPushSeconds = 0.1;    // one push of the look pad; renewed every frame while aiming
@@ -139,10 +140,18 @@ void Autoplayer::PlayHunt(FirstPersonPlayer& player) {
     StopScoping(false);
     prey_ = nullptr;
     reach_ = {};
+    refillsThisLevel_ = 0;
   }
-  // An out-of-ammunition dialog ends the hunt: no video refills the guns.
+  // At the out-of-ammunition dialog a person watches a video for more rounds a couple of times, then
+  // gives the level up.
   if (engine::Node* giveUp = FindClickable(kGiveUpButton)) {
     StopScoping(false);
+    engine::Node* refill = FindClickable(kRefillButton);
+    if (refill && refillsThisLevel_ < kHuntRefillsPerLevel && Click(refill)) {
+      ++refillsThisLevel_;
+      ++counters_.refills;
+      return;
+    }
     Click(giveUp);
     return;
   }

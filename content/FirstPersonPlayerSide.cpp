@@ -16,8 +16,12 @@
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/input/TouchJoystick.h"
+#include "levels/AmmoVideoRefill.h"
 #include "levels/HudMenuManager.h"
+#include "levels/IndicatorController.h"
 #include "levels/LevelsManager.h"
+#include "levels/SniperMission.h"
 #include "player/PlayerCreator.h"
 #include "player/first_person/FirstPersonPlayer.h"
 #include "player/first_person/FirstPersonWeapon.h"
@@ -73,22 +77,43 @@ Node* BuildScopeOverlay(Node& hudRoot, const FirstPersonRigParts& rig) {
   return scope;
 }
 
+// The walk controls: the direction buttons and the look stick under one "JoyStick" group, and the run
+// button. A sniper mission hides them for the whole level, so the player hunts from where the level
+// put them; where they stay (a level that lets the player walk) they drive the kit's body.
+void BuildWalkControls(Node& controls, LevelsManager* manager) {
+  Node* group = Panel(controls, "JoyStick", true);
+  for (const char* button : {"Left", "Right", "Forward", "Back"}) {
+    engine::OnScreenControls::AddButton(*Panel(*group, std::string("Button-") + button, true), button);
+  }
+  Node* stick = Panel(*group, "LookStick", true);
+  auto* joystick = stick->AddComponent<engine::TouchJoystick>();
+  engine::OnScreenControls::AddPad(*stick, {joystick->horizontalAxis, joystick->verticalAxis});
+  if (manager) manager->touchjoyStick = joystick;
+  engine::OnScreenControls::AddButton(*Panel(controls, std::string(SniperMission::kRunButtonName), true), "Sprint");
+}
+
 // The touch controls of the hunt, beside the HUD's own buttons (pause, thermal).
 void BuildTouchControls(Scene& scene, HudMenuManager& hud, Node& controls) {
   if (Node* fire = hud.fireBtn.Get()) engine::OnScreenControls::AddButton(*fire, "Fire");
   engine::OnScreenControls::AddButton(*Panel(controls, "ReloadButton", true), "Reload");
   engine::OnScreenControls::AddPad(*Panel(controls, "LookPad", true), {"Mouse X", "Mouse Y"});
+  // The switch between the primary and the secondary gun; the HUD's change-gun hint button (shown by
+  // the weapon-switch hint) does the same.
+  engine::OnScreenControls::AddButton(*Panel(controls, "SwitchGunButton", true), "Select Next Weapon");
+  if (Node* hint = hud.changeGunBtn.Get()) engine::OnScreenControls::AddButton(*hint, "Select Next Weapon");
   // The scope's cancel: the held shot is dropped, the later release does not shoot.
   scene.CreateNode("CancelButton", &controls)->AddComponent<engine::Button>()->AddBinding(&hud.node(), "CancelShooting");
-  // The out-of-ammunition dialog gives up the level (no video refills the guns here).
+  // The out-of-ammunition dialog: a rewarded video refills both guns, or the player gives up the level.
   if (Node* dialog = hud.outOfAmmoDialouge.Get()) {
+    dialog->AddComponent<AmmoVideoRefill>();
+    scene.CreateNode("RefillButton", dialog)->AddComponent<engine::Button>()->AddBinding(dialog, "WatchVideoToRefill");
     scene.CreateNode("GiveUpButton", dialog)->AddComponent<engine::Button>()->AddBinding(&hud.node(), "CloseWatchVideoToAddBullets");
   }
 }
 
 }  // namespace
 
-void BuildFirstPersonPlayerSide(Scene& scene) {
+void BuildFirstPersonPlayerSide(Scene& scene, FirstPersonSideOptions options) {
   HudMenuManager* hud = FindInScene<HudMenuManager>(scene);
   LevelsManager* manager = FindInScene<LevelsManager>(scene);
   Node* rigNode = PlaceRig(scene);
@@ -105,6 +130,10 @@ void BuildFirstPersonPlayerSide(Scene& scene) {
   if (!controls) controls = Panel(hud->node(), std::string(kFirstPersonControls), true);
   hud->UI = {controls, BuildScopeOverlay(hud->node(), rig)};
   BuildTouchControls(scene, *hud, *controls);
+  BuildWalkControls(*controls, manager);
+  if (options.sniperMission) scene.CreateNode("SniperMission")->AddComponent<SniperMission>();
+  // The mode indicator of the hunting HUD, which hides itself in the hunting mode.
+  Panel(hud->node(), "ModeIndicator", true)->AddComponent<IndicatorController>();
 
   if (manager) {
     if (rig.weaponCamera) manager->weaponCamera = &rig.weaponCamera->node();

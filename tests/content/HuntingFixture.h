@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "ContentFixture.h"
+#include "content/StartupScene.h"
+#include "core/PlayerDataController.h"
+#include "engine/ui/Ui.h"
 #include "core/MConstants.h"
 #include "enemies/AnimalController.h"
 #include "engine/Engine.h"
@@ -22,6 +25,21 @@ class HuntingTest : public ContentTest {
     MConstants::CurrentLevelNumber = level;
     host().LoadSceneNow(scene);
     Frames(2);
+  }
+  /// Starts savanna level 4 of the "Island" scene as a person does, from the start-up scene's holders
+  /// and services to the briefing's begin tap and the start of play: the record's last unlocked
+  /// savanna level, two gazelles, nothing timed or fighting back.
+  void BeginSavannaLevel4() {
+    host().LoadSceneNow(content::kStartupScene);
+    Frames(1);
+    PlayerDataSerializeable& record = PlayerDataController::Instance->playerData;
+    record.LastUnlockedLevel_Mode3 = record.currentSelectLevel_Mode3 = 4;
+    MConstants::CurrentGameMode = Mode::MODE3_Savanna;
+    MConstants::CurrentLevelNumber = 4;
+    host().LoadSceneNow("Island");
+    Seconds(1.2);
+    ASSERT_EQ(engine::Ui::ClickByPath("HUD/Briefing/BeginButton"), engine::ClickResult::Clicked);
+    Seconds(1.1);
   }
   /// The hunted animals of the active scene (decoration animals left out).
   std::vector<AnimalController*> Animals() {

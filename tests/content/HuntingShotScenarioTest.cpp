@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/StartupScene.h"
-#include "ContentFixture.h"
+#include "HuntingFixture.h"
 #include "core/MConstants.h"
 #include "core/PlayerDataController.h"
 #include "enemies/AnimalController.h"
@@ -35,25 +35,16 @@ namespace {
 
 using Mode = MConstants::GAME_MODES;
 
-class HuntingShot : public testing_support::ContentTest {
+class HuntingShot : public testing_support::HuntingTest {
  protected:
   void SetUp() override {
-    ContentTest::SetUp();
-    host().LoadSceneNow(content::kStartupScene);  // the persistent holders and services
-    Frames(1);
-    // Savanna level 4, the record's last unlocked one: two gazelles, nothing timed or fighting back.
-    PlayerDataSerializeable& record = PlayerDataController::Instance->playerData;
-    record.LastUnlockedLevel_Mode3 = record.currentSelectLevel_Mode3 = 4;
-    MConstants::CurrentGameMode = Mode::MODE3_Savanna;
-    MConstants::CurrentLevelNumber = 4;
-    host().LoadSceneNow("Island");
-    Seconds(1.2);
-    ASSERT_EQ(Ui::ClickByPath("HUD/Briefing/BeginButton"), ClickResult::Clicked);
-    Seconds(1.1);  // play starts
+    HuntingTest::SetUp();
+    BeginSavannaLevel4();
+    if (HasFatalFailure()) return;
   }
   void TearDown() override {
     fingers_.LiftAll();
-    ContentTest::TearDown();
+    HuntingTest::TearDown();
   }
 
   std::vector<AnimalController*> Hunted() {
