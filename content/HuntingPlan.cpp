@@ -70,6 +70,16 @@ std::vector<const Species*> Pool(HuntSet set) {
   return pool;
 }
 
+/// Health of the heaviest animal a level that lets wounded animals run (at the player or away) brings.
+constexpr int kFightBackHealthCap = 150;
+
+/// Animals side by side across the view, and metres between rows.
+constexpr int kAnimalsPerRow = 4;
+constexpr float kRowDepth = 14;
+
+/// Seconds a timed level gives for each point of its animals' health, on top of its share per animal.
+constexpr float kTimedSecondsPerHealth = 0.1f;
+
 /// The way point of a land animal's loop where it stops to eat.
 constexpr int32_t kEatWayPoint = 2;
 
@@ -145,10 +155,11 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
   // fight back.
   plan.timed = expert || (land && n % 3 == 0) || (set == HuntSet::Flying && n % 2 == 0) ||
                (set == HuntSet::UnderWater && n % 4 == 0);
-  plan.continuousRun = set == HuntSet::UnderWater || (land && n % 8 == 7) || (set == HuntSet::Flying && n % 3 == 0) ||
-                       (expert && n % 5 == 0);
   plan.huntAttack = land && n >= 5 && n % 5 == 4;
   plan.escapeAttack = expert && n % 4 == 2;
+  // Animals that never stop running are not also made to flee when hit: one shot would have to kill.
+  plan.continuousRun = set == HuntSet::UnderWater || (land && n % 8 == 7) || (set == HuntSet::Flying && n % 3 == 0) ||
+                       (expert && n % 5 == 0 && !plan.escapeAttack);
   plan.animalAttack = plan.huntAttack || plan.escapeAttack || ((land || expert) && n % 6 == 5);
   plan.underwaterEnvironment = (n - 1) % 4;
 
@@ -172,6 +183,21 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
     }
   }
 
+  // An animal that fights back or runs off when hit has to be downed in the few shots its run leaves
+  // time for: on those levels a heavy pick gives way to the strongest one the level has within reach.
+  if (plan.animalAttack) {
+    for (const Species*& s : picks) {
+      if (s->health <= kFightBackHealthCap) continue;
+      for (int k = available - 1; k >= 0; --k) {
+        const Species* other = pool[static_cast<size_t>(k)];
+        if (other->health <= kFightBackHealthCap && (!plan.huntAttack || other->predator)) {
+          s = other;
+          break;
+        }
+      }
+    }
+  }
+
   // Paths stand ahead of the spawn point, side by side across the view, each a loop of way points:
   // birds high and wide, fish in a shallow band, land animals on the ground.
   const Movement movement = picks.front()->movement;
@@ -179,12 +205,18 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
   const float radius = movement == Movement::Flying ? 9.0f : set == HuntSet::Dino ? 7.0f : 5.0f;
   const int points = movement == Movement::Land ? 5 : 6;
   const float depth = 24.0f + static_cast<float>(n % 5) * 2;
-  const float spread = 2 * radius + 3;
+  // Birds' wide loops overlap a little, so the outermost ones still come within the view's turn.
+  const float spread = movement == Movement::Flying ? radius + 6 : 2 * radius + 3;
+  const int columns = std::min(count, kAnimalsPerRow);
   for (int j = 0; j < count; ++j) {
     PlannedAnimal a;
     a.species = picks[static_cast<size_t>(j)];
-    const float across = (static_cast<float>(j) - static_cast<float>(count - 1) / 2) * spread;
-    const Vec3 centre(across, height, depth + static_cast<float>(j % 2) * 4);
+    // Four side by side at most, so the outermost loops stay within the view's turn; a fifth stands
+    // in a second row behind.
+    const int column = j % kAnimalsPerRow;
+    const int row = j / kAnimalsPerRow;
+    const float across = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * spread;
+    const Vec3 centre(across, height, depth + static_cast<float>(j % 2) * 4 + static_cast<float>(row) * kRowDepth);
     a.path = Loop(centre, radius, points);
     // A grazer stops to eat at the far side of its loop: the walk reports its start first, then
     // every way point from the first one on.
@@ -204,7 +236,13 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
     plan.animals.push_back(std::move(a));
   }
   plan.killTarget = count + (plan.continuousRun ? 1 : 0);
-  if (plan.timed) plan.levelTime = (expert ? 30.0f : 45.0f) + (expert ? 20.0f : 25.0f) * static_cast<float>(count);
+  if (plan.timed) {
+    // A base, a share per animal, and more for the heavy ones that take several shots.
+    int health = 0;
+    for (const PlannedAnimal& a : plan.animals) health += a.species->health;
+    plan.levelTime = (expert ? 30.0f : 45.0f) + (expert ? 20.0f : 25.0f) * static_cast<float>(count) +
+                     kTimedSecondsPerHealth * static_cast<float>(health);
+  }
   if (plan.continuousRun || expert || set == HuntSet::Flying || set == HuntSet::UnderWater) {
     plan.waypointDurationTime = std::max(12, 30 - n);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/HuntingPlan.h"
@@ -82,12 +84,33 @@ TEST(HuntingPlan, EveryLevelGivesItsAnimalsWhatTheyReadAndCanBeWon) {
   }
 }
 
+// Levels a person can win: an animal that runs when hit (at the player or away) can be downed in a
+// few shots, animals that never stop running are not also made to flee, and every loop comes within
+// the view's turn of 36 degrees either side of straight ahead.
+TEST(HuntingPlan, EveryLevelCanBeWonFromWhereThePlayerStands) {
+  constexpr float kViewTurnDegrees = 36;
+  for (HuntSet set : kSets) {
+    for (int n = 1; n <= content::HuntLevelCount(set); ++n) {
+      const HuntLevelPlan plan = content::PlanHuntLevel(set, n);
+      EXPECT_FALSE(plan.escapeAttack && plan.continuousRun) << "set " << static_cast<int>(set) << " level " << n;
+      for (const content::PlannedAnimal& a : plan.animals) {
+        if (plan.animalAttack) {
+          EXPECT_LE(a.species->health, 150) << a.species->name << " in set " << static_cast<int>(set) << " level " << n;
+        }
+        float nearest = 180;
+        for (const auto& p : a.path) nearest = std::min(nearest, std::abs(std::atan2(p.x, p.z)) * 57.29578f);
+        EXPECT_LT(nearest, kViewTurnDegrees) << a.species->name << " in set " << static_cast<int>(set) << " level " << n;
+      }
+    }
+  }
+}
+
 TEST(HuntingPlan, TheBriefingLineSaysWhatToHuntAndHowLong) {
   const HuntLevelPlan first = content::PlanHuntLevel(HuntSet::Savanna, 1);
   EXPECT_EQ(first.missionStatement, "Hunt a Gazelle.");
   const HuntLevelPlan timed = content::PlanHuntLevel(HuntSet::Desert, 3);
   ASSERT_TRUE(timed.timed);
-  EXPECT_NE(timed.missionStatement.find("You have 1:10."), std::string::npos) << timed.missionStatement;
+  EXPECT_NE(timed.missionStatement.find("You have 1:20."), std::string::npos) << timed.missionStatement;
   const HuntLevelPlan escape = content::PlanHuntLevel(HuntSet::Expert, 2);
   EXPECT_NE(escape.missionStatement.find("do not let it escape"), std::string::npos) << escape.missionStatement;
 }
