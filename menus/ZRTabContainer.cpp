@@ -58,10 +58,13 @@ void ZRTabContainer::Selected(bool isSelected) {
   if (engine::Image* image = tabImage.Get(); image && imageSprites.size() > 1) {
     image->sprite = imageSprites[isSelected ? 0 : 1];
   }
-  OnTabSelected(currentItem);
-  if (!isSelected) {
-    for (const auto& preview : tab3dObjects) Show(preview, false);
+  if (isSelected) {
+    OnTabSelected(currentItem);
+    return;
   }
+  // The grid, labels and buttons are shared: the selected sub-tab draws them right after, so the others
+  // only put their previews away.
+  for (const auto& preview : tab3dObjects) Show(preview, false);
 }
 
 void ZRTabContainer::OnTabSelected(int next) {
