@@ -13,6 +13,7 @@
 #include "engine/Storage.h"
 #include "engine/Clock.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/AdsKit.h"
 #include "engine/rendering/QualitySettings.h"
 #include "engine/rendering/SkinnedMeshRenderer.h"
@@ -328,6 +329,12 @@ TEST_F(MenuScreens, TheLevelSelectionPagesToTheLevelAndItsArrowsStopAtTheEnds) {
     EXPECT_EQ(levels->_currentLevelsPage, page);
   }
   EXPECT_EQ(Ui::ClickByPath(std::string(kLevels) + "ArrowLeft"), ClickResult::NotInteractable);
+
+  // The device back key quits from this menu as from the others.
+  EXPECT_FALSE(host().quitRequested());
+  Keys::Tap(Key::Escape);
+  Frames(2);
+  EXPECT_TRUE(host().quitRequested());
 }
 
 TEST_F(MenuScreens, SettingsAreSavedAndReadBackAfterARestart) {
