@@ -301,6 +301,7 @@ void Autoplayer::FinishLevel() {
 }
 
 void Autoplayer::UseMenu() {
+  if (UseMenus()) return;
   engine::Node* play = engine::Ui::FindByPath(kPlayButtonPath);
   if (!play || !play->activeInHierarchy()) {
     menuSeenAt_ = -1;

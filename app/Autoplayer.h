@@ -9,10 +9,14 @@
 // bring the scope up once the animal is near the crosshair and lets go to shoot once the crosshair
 // sits on it; it switches the thermal view on before the scope at night, reloads between targets and
 // gives up a level whose guns are empty. At a level's end it taps through the level-end screens, each
-// control once (no-thanks or claim on the reward gauge, next level, or continue after a loss); in the
-// menu scene it taps the campaign's play button. It reads the game only to decide, as a person reads
+// control once (no-thanks or claim on the reward gauge, next level, or continue after a loss). In the
+// menu scene it first visits the armory and buys, with gold, the cheapest next gun or outfit piece it can
+// afford (which equips it), then taps the campaign's play button, or takes the mode and level screens
+// into the level of the mode it plays (AutoplayerMenus.cpp). It reads the game only to decide, as a person reads
 // the screen, and acts only through buttons, axes and clicks.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,9 +24,11 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "core/MConstants.h"
 #include "engine/input/AutoplayDriver.h"
 
 class AnimalController;
+class MainMenuManager;
 class FirstPersonPlayer;
 class FirstPersonWeapon;
 class ZRCrossHairController;
@@ -81,6 +87,19 @@ class Autoplayer : public engine::AutoplayDriver {
 
   const Counters& counters() const { return counters_; }
 
+  /// One purchase in the armory.
+  struct Purchase {
+    std::string item;  ///< the item's name
+    std::string kind;  ///< "gun", "top", "bottom" or "hat"
+    int32_t price = 0;
+  };
+  const std::vector<Purchase>& purchases() const { return purchases_; }
+  /// One line on the armory visits and what was bought ("armory: visited 2 times, bought ...").
+  std::string DescribePurchases() const;
+  /// The mode whose levels the menus are taken into (the campaign by default). `lockedWayIn` runs once
+  /// per visit of the menu when the menus' way into the mode is still locked to the player.
+  void SetMode(MConstants::GAME_MODES mode, std::function<void()> lockedWayIn);
+
  protected:
   void Decide(engine::Engine& engine) override;
 
@@ -96,6 +115,12 @@ class Autoplayer : public engine::AutoplayDriver {
   void StopAiming();
   ZRCrossHairController* Crosshair();
   uint64_t NextRandom();
+
+  // The menus (AutoplayerMenus.cpp): true while the armory or the way into the mode takes the player's
+  // hands this frame.
+  bool UseMenus();
+  bool ShopInArmory();
+  bool EnterModeFromMenu();
 
   // The first-person hunt (AutoplayerHunt.cpp).
   static FirstPersonPlayer* HuntPlayer();
@@ -129,6 +154,17 @@ class Autoplayer : public engine::AutoplayDriver {
   double lastShotAt_ = -1;               // real time of the last hunting shot
   double briefingSeenAt_ = -1;           // real time the begin button was first seen
   int refillsThisLevel_ = 0;             // video refills asked for in this level
+
+  // The menus' state.
+  MConstants::GAME_MODES mode_ = MConstants::GAME_MODES::MODE1;
+  std::function<void()> lockedWayIn_;
+  engine::Ref<MainMenuManager> visitedMenu_;  // the menu scene's manager of the current visit
+  double visitAt_ = -1;                      // real time the visit began
+  bool armoryDone_ = false;                   // the armory has been visited on this visit
+  bool modeEntered_ = false;                  // the way into the mode has been taken on this visit
+  int armorySteps_ = 0;                       // taps in the armory on this visit (a bound on them)
+  int armoryVisits_ = 0;
+  std::vector<Purchase> purchases_;
 
   Counters counters_;
   uint64_t random_;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "levels/ZRLevelDetails.h"
+#include "menus/ModeScenes.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ constexpr NamedMode kModes[] = {
 
 // The dinosaur tab's first card.
 constexpr int kFirstDinoLevel = 1;
-
-// The environment selection's scenes by environment id.
-std::string EnvironmentScene(int id) {
-  switch (id) {
-    case 2: return MConstants::Env_2;
-    case 3: return MConstants::Env_3;
-    default: return MConstants::Env_1;
-  }
-}
 
 }  // namespace
 
@@ -67,29 +59,11 @@ int SelectedLevel(Mode mode) {
 }
 
 std::string ModeScene(Mode mode, int level) {
-  switch (mode) {
-    case Mode::MODE3_Savanna: return MConstants::Env_3;
-    case Mode::MODE2_Yelling: return MConstants::Env_2;
-    case Mode::MODE5_UNDERWATER: return MConstants::Env_UnderWater;
-    case Mode::SURVIVAL_MODE: return MConstants::Env_Survival;
-    case Mode::DINO_MODE: return std::string(LevelEnvName(content::DinoLevelEnv(level)));
-    case Mode::MODE4_FLYING:
-    case Mode::EXPERT_MODE: {
-      // The environment selection loads the chosen environment while the mode stays.
-      PlayerDataController* holder = PlayerDataController::Instance.Get();
-      if (!holder) return EnvironmentScene(1);
-      const PlayerDataSerializeable& r = holder->playerData;
-      const int id = r.CurrentEnvironment;
-      const bool open = r.envioronmentList && id >= 1 && static_cast<size_t>(id) <= r.envioronmentList->size() &&
-                        !(*r.envioronmentList)[static_cast<size_t>(id - 1)].isLocked;
-      return EnvironmentScene(open ? id : 1);
-    }
-    default: {
-      PlayerDataController* holder = PlayerDataController::Instance.Get();
-      const ZRLevelDetails* details = holder ? holder->LevelDetails(level) : nullptr;
-      return std::string(LevelEnvName(details ? details->levelEnv : LEVEL_ENV::Desert01));
-    }
-  }
+  if (mode == Mode::DINO_MODE) return std::string(LevelEnvName(content::DinoLevelEnv(level)));
+  // The scene the level selection plays the mode's level in (a campaign level without level data in
+  // the first campaign scene).
+  std::string scene = LevelSelectionScene(mode, level);
+  return scene.empty() ? std::string(LevelEnvName(LEVEL_ENV::Desert01)) : scene;
 }
 
 std::string EnterMode(Mode mode) {

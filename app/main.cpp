@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -182,14 +183,26 @@ int Play(const PlayOptions& o) {
   engine::InputScriptPlayer::SetAdOutcomeHandler(
       [](const std::string& outcome) { engine::AdsKit::Current().SetNextRewardedOutcome(outcome); });
   if (o.input) host.System<engine::InputScriptPlayer>().Play(*o.input);
-  if (!o.input || o.autoplay) host.System<engine::InputSystem>().AddDriver(std::make_shared<Autoplayer>(o.seed));
+  std::shared_ptr<Autoplayer> autoplayer;
+  if (!o.input || o.autoplay) {
+    autoplayer = std::make_shared<Autoplayer>(o.seed);
+    host.System<engine::InputSystem>().AddDriver(autoplayer);
+  }
 
   PlaySession::Options options;
   options.levels = o.levels;
   options.maxSeconds = o.seconds;
   options.mode = o.mode;
   PlaySession session(host, options);
-  if (o.mode != MConstants::GAME_MODES::MODE1) session.enterMode = [mode = o.mode] { EnterMode(mode); };
+  if (o.mode != MConstants::GAME_MODES::MODE1) {
+    // The run enters the mode from the start-up; back in the menu the autoplayer takes the mode and level
+    // screens (the run's own way in only while those are locked to it), an input script the run's way.
+    if (autoplayer) autoplayer->SetMode(o.mode, [mode = o.mode] { EnterMode(mode); });
+    session.enterMode = [mode = o.mode, menus = autoplayer != nullptr, started = false]() mutable {
+      if (!started || !menus) EnterMode(mode);
+      started = true;
+    };
+  }
   session.onLevel = [](const PlayedLevel& level) {
     std::printf("[play] %s\n", PlaySession::Describe(level).c_str());
     std::fflush(stdout);
@@ -198,6 +211,7 @@ int Play(const PlayOptions& o) {
   std::signal(SIGTERM, OnInterrupt);
   const PlaySummary& summary = session.Run([] { return interrupted != 0; });
   std::printf("%s", PlaySession::Describe(summary).c_str());
+  if (autoplayer) std::printf("%s\n", autoplayer->DescribePurchases().c_str());
   std::fflush(stdout);
   // A run the safety cap had to stop did not do what was asked: say so in the exit code too.
   return summary.stop == PlayStop::Stuck ? 1 : 0;

@@ -204,7 +204,9 @@ void ZrPlayerUIController::RefreshData() {
   if (weapons) {
     SetShown(machineGunBtn, current != weapons->machineGunIndex);
     SetShown(RpgBtn, current != weapons->RpdIndex && !LevelsManager::PlayedLevelFlag(&Level::rpgDisabled));
-    SetShown(gunBtn, current >= weapons->machineGunIndex && !machineGunLevel);
+    // The way back to the bought gun shows whenever another weapon is in hand (the shotgun included).
+    const int primary = record->CurrentSelectedPrimaryGun;
+    SetShown(gunBtn, current != primary && !machineGunLevel);
     SetShown(shotGunBtn, current != weapons->shotGunIndex);
   }
   SetShown(AirStrikeBtn, !LevelsManager::PlayedLevelFlag(&Level::airstrikeDisabled));

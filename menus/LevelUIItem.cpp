@@ -11,16 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "menus/MainMenuManager.h"
+#include "menus/MenuEvents.h"
 #include "services/AdsManager.h"
-#include "services/EventAnalyticsScript.h"
 
 namespace {
 
 constexpr float kTargetPictureSize = 128;
-
-void AddEvent(const std::string& name) {
-  if (EventAnalyticsScript* analytics = EventAnalyticsScript::instance.Get()) analytics->AddAnalyticsEvent(name);
-}
 
 }  // namespace
 
@@ -52,7 +48,7 @@ void LevelUIItem::OnLevelClick() {
   MConstants::CurrentGameMode = MConstants::GAME_MODES::DINO_MODE;
   if (MainMenuManager* menu = MainMenuManager::Instance.Get()) menu->showSubMenu(SubMenuNames::LOADING);
   StartRoutine(LoadAfterDelay());
-  AddEvent("Dino_" + std::to_string(levelId));
+  MenuEvent("Dino_" + std::to_string(levelId));
 }
 
 engine::Routine LevelUIItem::LoadAfterDelay() {
@@ -63,23 +59,20 @@ engine::Routine LevelUIItem::LoadAfterDelay() {
 void LevelUIItem::OnByWathingAd() {
   AdsManager* ads = AdsManager::instance.Get();
   if (!ads || !ads->isAdReady()) {
-    MainMenuManager* menu = MainMenuManager::Instance.Get();
-    if (engine::Node* popup = menu ? menu->noVideoPopup.Get() : nullptr) {
-      popup->SetActive(true);
-    } else {
-      engine::Log::Error("LevelUIItem: no video ready and no popup to say so");
-    }
+    ShowNoVideoPopup("LevelUIItem");
     return;
   }
   engine::Ref<LevelUIItem> self(this);
   ads->ShowRewardBasedVideo([self](bool success) {
     if (self) self->OnRewardSuccess(success);
   });
-  AddEvent("RD_" + levelDetails.laocation);
 }
 
 void LevelUIItem::OnRewardSuccess(bool isSuccess) {
-  if (isSuccess) OnLevelClick();
+  if (!isSuccess || loading_) return;
+  // The video-paid play is reported when the video has paid, not when it was asked for.
+  MenuEvent("RD_" + levelDetails.laocation);
+  OnLevelClick();
 }
 
 void ZRDinoWorld::OnEnable() {
@@ -87,7 +80,7 @@ void ZRDinoWorld::OnEnable() {
     image->sprite = imageSprites[0];
     image->SetNativeSize();
   }
-  AddEvent("DinoTab");
+  MenuEvent("DinoTab");
 }
 
 void ZRDinoWorld::OnDisable() {

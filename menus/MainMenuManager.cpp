@@ -13,6 +13,7 @@
 #include "engine/platform/AnalyticsService.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Ui.h"
+#include "menus/ModeScenes.h"
 #include "menus/NumberAnimatorScript.h"
 #include "menus/ZRMissionManager.h"
 #include "services/AdsManager.h"
@@ -77,6 +78,7 @@ void MainMenuManager::RegisterMethods(engine::MethodTable& m) {
   m.Add("StartMenuDrive", &MainMenuManager::StartMenuDrive);
   m.Add("StartExpertMode", &MainMenuManager::StartExpertMode);
   m.Add("StartUnderWaterMode", &MainMenuManager::StartUnderWaterMode);
+  m.Add("StartYellingMode", &MainMenuManager::StartYellingMode);
   m.Add("BackToStartMenu", &MainMenuManager::BackToStartMenu);
   m.Add("ShowMaps", &MainMenuManager::ShowMaps);
   m.Add("ShowLevelScreen", &MainMenuManager::ShowLevelScreen);
@@ -283,16 +285,12 @@ void MainMenuManager::StartSurvivalMode() {
 }
 
 void MainMenuManager::openGameModesMenu() {
-  std::string scene;
-  switch (MConstants::CurrentGameMode) {
-    case MConstants::GAME_MODES::MODE1: scene = MConstants::Env_1; break;
-    case MConstants::GAME_MODES::MODE2_Yelling: scene = MConstants::Env_2; break;
-    case MConstants::GAME_MODES::MODE3_Savanna: scene = MConstants::Env_3; break;
-    case MConstants::GAME_MODES::SURVIVAL_MODE: scene = MConstants::Env_Survival; break;
-    default:
-      engine::Log::Error("MainMenuManager: mode ", static_cast<int>(MConstants::CurrentGameMode),
-                         " has no hunting scene");
-      return;
+  const PlayerDataController* holder = PlayerDataController::Instance.Get();
+  const std::string scene = HuntingScene(MConstants::CurrentGameMode, holder ? &holder->playerData : nullptr);
+  if (scene.empty()) {
+    engine::Log::Error("MainMenuManager: mode ", static_cast<int>(MConstants::CurrentGameMode),
+                       " has no hunting scene");
+    return;
   }
   if (loadRequested_) return;
   if (PlayerDataController::Instance) PlayerDataController::Instance->Save();
@@ -311,6 +309,11 @@ void MainMenuManager::StartMenuDrive() {
 
 void MainMenuManager::StartExpertMode() {
   MConstants::CurrentGameMode = MConstants::GAME_MODES::EXPERT_MODE;
+  showMenu(MenuNames::LEVEL_SELECTION);
+}
+
+void MainMenuManager::StartYellingMode() {
+  MConstants::CurrentGameMode = MConstants::GAME_MODES::MODE2_Yelling;
   showMenu(MenuNames::LEVEL_SELECTION);
 }
 

@@ -139,12 +139,16 @@ class MainMenuManager : public engine::Component {
   void OnPlayButton();
   /// Survival: loading popup and a background load of the survival scene at once.
   void StartSurvivalMode();
-  /// The hunting scene of the current mode: saves the record, shows the loading popup and loads it.
+  /// The hunting scene of the current mode (the desert, savanna, underwater and survival scenes, the
+  /// forest for the campaign mode, the chosen environment for the flying and expert modes): saves the
+  /// record, shows the loading popup and loads it.
   void openGameModesMenu();
   /// Campaign level selection.
   void StartMenuDrive();
   void StartExpertMode();
   void StartUnderWaterMode();
+  /// Yelling-desert level selection.
+  void StartYellingMode();
 
   // Scene buttons.
   void BackToStartMenu();

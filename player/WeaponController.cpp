@@ -20,7 +20,8 @@ bool WeaponController::IsWeaponIndex(int32_t weaponIndex) const {
 
 void WeaponController::OnFirstFrame() {
   int32_t index = currentWeaponIndex;
-  if (PlayerDataController::Instance) index = kStartWeaponIndex;
+  // The list is in the armory's order, so the gun the player bought and equipped is the one in hand.
+  if (PlayerDataController::Instance) index = PlayerDataController::Instance->playerData.CurrentSelectedPrimaryGun;
   const LevelsManager* levels = LevelsManager::instance.Get();
   const Level* level = levels ? levels->currentLevel.Get() : nullptr;
   if (level && level->isMachineGunLevel) index = machineGunIndex;

@@ -15,9 +15,6 @@ class ZRWeapon;
 class WeaponController : public engine::Component {
   ENGINE_COMPONENT(WeaponController)
  public:
-  /// Weapon selected on the first frame when the player record exists.
-  static constexpr int32_t kStartWeaponIndex = 2;
-
   std::vector<engine::Ref<ZRWeapon>> WeaponList;  ///< the rig's weapons; the index is the weapon id
   int32_t currentWeaponIndex = 0;                 ///< index of the active weapon
   engine::Ref<ZRWeapon> currentWeapon;            ///< the active weapon
@@ -39,5 +36,7 @@ class WeaponController : public engine::Component {
   /// True when `weaponIndex` names a weapon of the list.
   bool IsWeaponIndex(int32_t weaponIndex) const;
 
+  /// Starts on the record's primary gun (the scene's index without a record, the machine gun in a
+  /// machine-gun level).
   void OnFirstFrame() override;
 };

@@ -90,6 +90,7 @@ TEST(Command, AModeIsEnteredAsTheMenusEnterItAndItsLevelIsPlayed) {
         << c.mode << " -> " << r.output;
     EXPECT_NE(r.output.find(std::string("level 1 (") + c.scene + "): not finished"), std::string::npos)
         << c.mode << " -> " << r.output;
+    EXPECT_NE(r.output.find("armory: visited 0 times, bought nothing"), std::string::npos) << c.mode << " -> " << r.output;
   }
 }
 

@@ -146,7 +146,7 @@ TEST_F(PlayerSide, WithoutAVideoAPowerUpShowsThePopupAndChangesNothing) {
     click();
     EXPECT_TRUE(noVideo_->activeSelf());
   }
-  EXPECT_EQ(weapons_->currentWeaponIndex, 2);
+  EXPECT_EQ(weapons_->currentWeaponIndex, Record().CurrentSelectedPrimaryGun) << "still the gun it started on";
   EXPECT_EQ(Record().machineGunCount + Record().airStrikeCount + Record().arrowCount, 0);
   EXPECT_FALSE(side_->machineGunPaid());
 }
@@ -159,7 +159,7 @@ TEST_F(PlayerSide, AFailedVideoGrantsNothing) {
   side_->OnRpgClick();
   Seconds(5.2);
   EXPECT_EQ(Record().rpgCount, 0);
-  EXPECT_EQ(weapons_->currentWeaponIndex, 2);
+  EXPECT_EQ(weapons_->currentWeaponIndex, Record().CurrentSelectedPrimaryGun) << "still the gun it started on";
 }
 
 TEST_F(PlayerSide, HealthIsClampedAndTheFirstDropToZeroEndsTheLevelOnce) {
@@ -343,4 +343,17 @@ TEST_F(PlayerSide, AnArrowStrikeNeedsAnEnemyAndIsNotThrownTwice) {
   for (const auto& e : std::vector(wave->killList())) e->GetComponent<TargetDummy>()->Kill();
   side_->AttackByArrow();
   EXPECT_EQ(Record().arrowCount, 2) << "an empty wave is refused";
+}
+
+TEST_F(PlayerSide, TheGunButtonLeadsBackToTheBoughtGunFromEveryOtherWeapon) {
+  Begin();
+  const int32_t primary = Record().CurrentSelectedPrimaryGun;
+  ASSERT_EQ(weapons_->currentWeaponIndex, primary) << "the level starts with the armory's gun";
+  side_->RefreshData();
+  EXPECT_FALSE(side_->gunBtn->activeSelf()) << "already in hand";
+  side_->OnShotGun();
+  EXPECT_TRUE(side_->gunBtn->activeSelf()) << "the shotgun must not strand the player away from his gun";
+  side_->OnSniperGun();
+  EXPECT_EQ(weapons_->currentWeaponIndex, primary);
+  EXPECT_FALSE(side_->gunBtn->activeSelf());
 }

@@ -218,7 +218,8 @@ TEST_F(MainMenu, HuntingModesOpenTheirEnvironmentScene) {
       {MConstants::GAME_MODES::MODE2_Yelling, "DeadLand"},
       {MConstants::GAME_MODES::MODE3_Savanna, "Island"},
       {MConstants::GAME_MODES::SURVIVAL_MODE, "Survival"},
-      {MConstants::GAME_MODES::EXPERT_MODE, nullptr},
+      {MConstants::GAME_MODES::EXPERT_MODE, "HuntingEnv_Green"},  // the chosen environment, the first one
+      {MConstants::GAME_MODES::DINO_MODE, nullptr},  // the dinosaur cards load their own scenes
   };
   for (auto [mode, scene] : cases) {
     engine_.reset();

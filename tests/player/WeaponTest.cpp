@@ -303,24 +303,31 @@ TEST_F(WeaponRig, InSlowMotionFireSoundsStillEndInRealTimeSoTheirSourcesAreReuse
   EXPECT_EQ(gun.audioPool.size(), 1u);
 }
 
-TEST_F(WeaponRig, TheControllerStartsOnWeaponTwoWithARecordAndOnTheMachineGunInAMachineGunLevel) {
+TEST_F(WeaponRig, TheControllerStartsOnTheRecordsPrimaryGunAndOnTheMachineGunInAMachineGunLevel) {
   EXPECT_EQ(controller_->currentWeaponIndex, kRifle);
   EXPECT_EQ(controller_->currentWeapon.Get(), &Weapon(kRifle));
   EXPECT_TRUE(Weapon(kRifle).node().activeSelf());
   EXPECT_FALSE(Weapon(kSniper).node().activeSelf());
   EXPECT_TRUE(Weapon(kRifle).weaponObject->activeSelf());
 
+  // Another gun equipped in the armory is the one in hand in the next rig.
+  auto secondRig = [&](const char* name) {
+    engine::Node* rig = Make(name);
+    rig->SetActive(false);
+    auto* controller = rig->AddComponent<WeaponController>();
+    controller->WeaponList = controller_->WeaponList;
+    controller->machineGunIndex = kMachineGun;
+    rig->SetActive(true);
+    Frames(1);
+    return controller;
+  };
+  PlayerDataController::Instance->playerData.CurrentSelectedPrimaryGun = kSniper;
+  EXPECT_EQ(secondRig("SniperRig")->currentWeaponIndex, kSniper);
+
   LevelsManager* levels = MakeManager(1);
   levels->currentLevel = levels->Levels[0];
   levels->Levels[0]->isMachineGunLevel = true;
-  engine::Node* rig = Make("SecondRig");
-  rig->SetActive(false);
-  auto* second = rig->AddComponent<WeaponController>();
-  second->WeaponList = controller_->WeaponList;
-  second->machineGunIndex = kMachineGun;
-  rig->SetActive(true);
-  Frames(1);
-  EXPECT_EQ(second->currentWeaponIndex, kMachineGun);
+  EXPECT_EQ(secondRig("MachineGunRig")->currentWeaponIndex, kMachineGun);
 }
 
 TEST_F(WeaponRig, SelectingAWeaponHandsItsCrosshairToTheController) {

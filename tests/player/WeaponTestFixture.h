@@ -11,6 +11,7 @@
 
 #include "core/MConstants.h"
 #include "core/ObjectPool.h"
+#include "core/PlayerDataController.h"
 #include "enemies/ZRDamage.h"
 #include "enemies/ZREnemyMain.h"
 #include "engine/Clock.h"
@@ -113,6 +114,8 @@ class WeaponRig : public testing_support::LevelTest {
     sideNode->SetActive(true);
 
     BuildPool();
+    // The armory's primary gun is the rifle: the controller starts on it.
+    if (PlayerDataController::Instance) PlayerDataController::Instance->playerData.CurrentSelectedPrimaryGun = kRifle;
     BuildWeapons();
     enemy_ = MakeEnemy("Enemy", {0, 1, 0}, ZRDamage::BodyParts::Body);
     wave_->AddEnemy(enemy_);
