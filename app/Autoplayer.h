@@ -8,7 +8,10 @@
 // at it or else the one nearest its view, turns the view after it with the look pad, holds "Fire" to
 // bring the scope up once the animal is near the crosshair and lets go to shoot once the crosshair
 // sits on it; it switches the thermal view on before the scope at night, reloads between targets and
-// gives up a level whose guns are empty. At a level's end it taps through the level-end screens, each
+// gives up a level whose guns are empty. In survival it does the same, but shoots first at what
+// threatens it: the nearest bomber running at it or animal charging at it, then a gunner, drone or
+// helicopter that has it in sight, and only then the stage's animals; it holds its fire while it is
+// walked to the next stage point. At a level's end it taps through the level-end screens, each
 // control once (no-thanks or claim on the reward gauge, next level, or continue after a loss); in the
 // menu scene it taps the campaign's play button. It reads the game only to decide, as a person reads
 // the screen, and acts only through buttons, axes and clicks.
@@ -101,8 +104,14 @@ class Autoplayer : public engine::AutoplayDriver {
   float BeyondReach(float bearingYaw) const;
   AnimalController* ChoosePrey();
   float Steer(AnimalController& prey);
+  float SteerAt(engine::Vec3 aim);
   void SteerShot(FirstPersonPlayer& player, AnimalController* prey, const FirstPersonWeapon* gun);
   void StopScoping(bool keepShot);
+
+  // Survival (AutoplayerSurvival.cpp): the hunt's shot at whatever threatens the player first.
+  void PlaySurvival(FirstPersonPlayer& player);
+  engine::Node* ChooseThreat(engine::Vec3& aim);
+  engine::Ref<engine::Node> threat_;     // the target the view follows in survival
 
   // The first-person hunt's state.
   struct Bearing {

@@ -137,7 +137,9 @@ void FirstPersonWeapon::HitAnimal(Node& object) {
   }
   // Animals take the weapon's own damage, never the melee damage.
   const bool kills = animal->health - damage <= kAnimalDeathHealth;
-  if (kills && !animal->killed && LastTarget(hud) && !PureAttackMission() && !MConstants::IslastBullet) {
+  // Survival never ends in a win: its stage's last animal starts the next stage, not the bullet camera
+  // (whose arrival wins the level).
+  if (kills && !animal->killed && LastTarget(hud) && !PureAttackMission() && !InSurvival() && !MConstants::IslastBullet) {
     if (StartLastBullet(object, true)) {
       SetOrganFlag(*animal, zone->bodyPart);
       animal->WaitForGunShot();
