@@ -30,10 +30,10 @@ class SurvivalTest : public ContentTest {
     Seconds(1.2);  // play has started and the first stage's animals are out
   }
 
-  /// Switches off the random spawner (and removes what it spawned) and the set pieces, for tests of
-  /// the ring alone.
+  /// Switches off the random spawner (and removes what it spawned) and the gunners, for tests of the
+  /// ring and its people.
   void QuietScene() {
-    for (const char* name : {"WaveDataController", "SetPieces"}) {
+    for (const char* name : {"WaveDataController", "MachineGunPost", "GunnerHelicopter"}) {
       if (engine::Node* n = engine::FindNode(name)) n->SetActive(false);
     }
     for (SocideBoomber* bomber : engine::FindAllOfType<SocideBoomber>(true)) engine::Destroy(&bomber->node());
