@@ -7,12 +7,16 @@
 // waits out). In a first-person hunt it taps the briefing's begin button, picks the animal charging
 // at it or else the one nearest its view, turns the view after it with the look pad, holds "Fire" to
 // bring the scope up once the animal is near the crosshair and lets go to shoot once the crosshair
-// sits on it; it switches the thermal view on before the scope at night, reloads between targets and
-// gives up a level whose guns are empty. At a level's end it taps through the level-end screens, each
-// control once (no-thanks or claim on the reward gauge, next level, or continue after a loss). In the
-// menu scene it first visits the armory and buys, with gold, the cheapest next gun or outfit piece it can
-// afford (which equips it), then taps the campaign's play button, or takes the mode and level screens
-// into the level of the mode it plays (AutoplayerMenus.cpp). It reads the game only to decide, as a person reads
+// sits on it; it switches the thermal view on before the scope at night, reloads between targets,
+// asks for a video refill of its guns twice a level at the out-of-ammunition dialog, then gives the
+// level up. In survival it does the same, but shoots first at what threatens it: the nearest bomber
+// running at it or animal charging at it, then a gunner, drone or helicopter that has it in sight, and
+// only then the stage's animals; it holds its fire while it is walked to the next stage point. At a
+// level's end it taps through the level-end screens, each control once (no-thanks or claim on the
+// reward gauge, next level, or continue after a loss). In the menu scene it first visits the armory
+// and buys, with gold, the cheapest next gun or outfit piece it can afford (which equips it), then taps
+// the campaign's play button, or takes the mode and level screens into the level of the mode it plays
+// (AutoplayerMenus.cpp). It reads the game only to decide, as a person reads
 // the screen, and acts only through buttons, axes and clicks.
 #include <cstdint>
 #include <functional>
@@ -129,8 +133,14 @@ class Autoplayer : public engine::AutoplayDriver {
   float BeyondReach(float bearingYaw) const;
   AnimalController* ChoosePrey();
   float Steer(AnimalController& prey);
+  float SteerAt(engine::Vec3 aim);
   void SteerShot(FirstPersonPlayer& player, AnimalController* prey, const FirstPersonWeapon* gun);
   void StopScoping(bool keepShot);
+
+  // Survival (AutoplayerSurvival.cpp): the hunt's shot at whatever threatens the player first.
+  void PlaySurvival(FirstPersonPlayer& player);
+  engine::Node* ChooseThreat(engine::Vec3& aim);
+  engine::Ref<engine::Node> threat_;     // the target the view follows in survival
 
   // The first-person hunt's state.
   struct Bearing {

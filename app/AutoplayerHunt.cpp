@@ -132,6 +132,10 @@ FirstPersonPlayer* Autoplayer::HuntPlayer() {
 }
 
 void Autoplayer::PlayHunt(FirstPersonPlayer& player) {
+  if (MConstants::CurrentGameMode == MConstants::GAME_MODES::SURVIVAL_MODE) {
+    PlaySurvival(player);
+    return;
+  }
   endSeenAt_ = -1;
   if (level_ != MConstants::CurrentLevelNumber || huntPlayer_.Get() != &player) {
     // A new level (or the same one again, with a new player): the view's reach is learnt afresh.
@@ -235,9 +239,14 @@ AnimalController* Autoplayer::ChoosePrey() {
 }
 
 float Autoplayer::Steer(AnimalController& prey) {
-  const engine::Camera* camera = engine::Camera::main();
   Vec3 aim;
-  if (!camera || !AimPointOf(prey, aim)) return 360;
+  if (!AimPointOf(prey, aim)) return 360;
+  return SteerAt(aim);
+}
+
+float Autoplayer::SteerAt(Vec3 aim) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return 360;
   const engine::Transform& view = camera->node().transform;
   // How fast the animal crosses the view (degrees a second): a moving animal is followed, not chased.
   const Angles bearing = WorldAngles(aim - view.position());

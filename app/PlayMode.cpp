@@ -21,7 +21,7 @@ struct NamedMode {
 constexpr NamedMode kModes[] = {
     {"campaign", Mode::MODE1},        {"savanna", Mode::MODE3_Savanna},     {"desert", Mode::MODE2_Yelling},
     {"flying", Mode::MODE4_FLYING},   {"underwater", Mode::MODE5_UNDERWATER}, {"expert", Mode::EXPERT_MODE},
-    {"dino", Mode::DINO_MODE},
+    {"dino", Mode::DINO_MODE},        {"survival", Mode::SURVIVAL_MODE},
 };
 
 // The dinosaur tab's first card.
@@ -73,7 +73,8 @@ std::string EnterMode(Mode mode) {
     return {};
   }
   MConstants::CurrentGameMode = mode;
-  MConstants::CurrentLevelNumber = level;
+  // The menu's survival button keeps the level number: the ring has no levels of its own.
+  if (mode != Mode::SURVIVAL_MODE) MConstants::CurrentLevelNumber = level;
   std::string scene = ModeScene(mode, level);
   engine::Log::Info("Loading ", scene, " for ", PlayModeName(mode), " level ", level);
   engine::Scenes::Load(scene);

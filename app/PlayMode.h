@@ -7,9 +7,9 @@
 
 #include "core/MConstants.h"
 
-/// The mode of a `--mode` name (campaign, savanna, desert, flying, underwater, expert, dino).
+/// The mode of a `--mode` name (campaign, savanna, desert, flying, underwater, expert, dino, survival).
 std::optional<MConstants::GAME_MODES> ParsePlayMode(std::string_view name);
-/// The `--mode` name of a mode ("unknown" for the survival mode).
+/// The `--mode` name of a mode ("unknown" for a mode `--mode` does not offer).
 std::string_view PlayModeName(MConstants::GAME_MODES mode);
 /// Every `--mode` name, comma separated.
 std::string PlayModeNames();

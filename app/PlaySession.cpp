@@ -1,5 +1,6 @@
 #include "app/PlaySession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -9,6 +10,8 @@
 #include "core/PlayerDataController.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "levels/HudMenuManager.h"
+#include "levels/SurvivalLevelsManager.h"
 #include "levels/ZrPlayerUIController.h"
 #include "player/ZRDropArrow.h"
 
@@ -58,7 +61,7 @@ bool PlaySession::IsGameplayScene(const std::string& scene) {
   for (std::string_view s : kHuntingScenes) {
     if (scene == s) return true;
   }
-  return IsCampaignScene(scene);
+  return scene == MConstants::Env_Survival || IsCampaignScene(scene);
 }
 
 bool PlaySession::Step() {
@@ -98,6 +101,7 @@ void PlaySession::ReadRecord() {
   }
   summary_.goldAfter = record.PlayerGold;
   summary_.currentLevel = record.currentSelectLevel;
+  summary_.bestKill = record.BestKill;
   const ModeProgress progress = ProgressOf(holder->playerData, options_.mode);
   summary_.modeLevel = progress.selected ? *progress.selected : 0;
 }
@@ -132,6 +136,12 @@ void PlaySession::Watch() {
     current_.won = MConstants::isGameOver && MConstants::isPlayerWin;
     current_.seconds = now - levelStart_;
     current_.goldAfter = summary_.goldAfter;
+    if (options_.mode == MConstants::GAME_MODES::SURVIVAL_MODE) {
+      if (const HudMenuManager* hud = HudMenuManager::instance.Get()) current_.kills = hud->killCount;
+      if (const SurvivalLevelsManager* ring = SurvivalLevelsManager::instance.Get()) {
+        current_.stages = ring->stagesAdvanced() + 1;
+      }
+    }
     WatchPowerUps();
     if (now - levelStart_ > options_.levelSafetySeconds) {
       Stop(PlayStop::Stuck, "level " + std::to_string(current_.level) + " (" + current_.scene + ") " +
@@ -177,6 +187,14 @@ void PlaySession::Stop(PlayStop stop, std::string reason) {
 }
 
 std::string PlaySession::Describe(const PlayedLevel& level) {
+  if (level.scene == MConstants::Env_Survival) {
+    // A survival run has no level: it goes on from stage to stage until the player falls.
+    std::string line = "survival run (" + level.scene + "): ";
+    line += level.ended ? "lost at stage " + std::to_string(level.stages) : "not finished, at stage " + std::to_string(level.stages);
+    line += ", " + std::to_string(level.kills) + (level.kills == 1 ? " kill" : " kills") + " after " +
+            Seconds(level.seconds) + ", gold " + std::to_string(level.goldBefore) + " -> " + std::to_string(level.goldAfter);
+    return line;
+  }
   std::string line = "level " + std::to_string(level.level) + " (" + level.scene + "): ";
   line += level.ended ? (level.won ? "won" : "lost") : "not finished";
   line += " after " + Seconds(level.seconds) + ", gold " + std::to_string(level.goldBefore) + " -> " +
@@ -206,6 +224,16 @@ std::string PlaySession::Describe(const PlaySummary& s) {
     if (s.mode != MConstants::GAME_MODES::MODE1 && s.modeLevel > 0) {
       text += "next " + std::string(PlayModeName(s.mode)) + " level: " + std::to_string(s.modeLevel) + "\n";
     }
+  }
+  if (s.mode == MConstants::GAME_MODES::SURVIVAL_MODE) {
+    int32_t kills = 0;
+    int32_t stages = 0;
+    for (const PlayedLevel& l : s.levels) {
+      kills += l.kills;
+      stages = std::max(stages, l.stages);
+    }
+    text += "survival: furthest stage " + std::to_string(stages) + ", " + std::to_string(kills) + " kills in all, best kill " +
+            std::to_string(s.bestKill) + "\n";
   }
   text += "save file: " + s.savePath + "\n";
   switch (s.stop) {

@@ -39,6 +39,8 @@ struct PlayedLevel {
   int32_t goldBefore = 0;   ///< the record's gold when the level started
   int32_t goldAfter = 0;    ///< the record's gold when the level was left
   PowerUpUses powerUps;     ///< power-ups used in the level
+  int32_t kills = 0;        ///< survival: kills of the run
+  int32_t stages = 0;       ///< survival: stages reached (the first counts as one)
 };
 
 /// How a run ended.
@@ -59,6 +61,7 @@ struct PlaySummary {
   int32_t currentLevel = 0;         ///< the record's current campaign level at the end
   MConstants::GAME_MODES mode = MConstants::GAME_MODES::MODE1;  ///< the mode the run played
   int32_t modeLevel = 0;            ///< the record's selected level of that mode at the end (0: it has none)
+  int32_t bestKill = 0;             ///< the record's best survival kill count at the end
   std::string savePath;             ///< the save file
   double seconds = 0;               ///< simulated real seconds the run took
   PlayStop stop = PlayStop::Running;

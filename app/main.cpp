@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "built-in autoplayer plays unless an input script is given.\n"
     "\n"
     "options:\n"
-    "  --mode M           campaign, savanna, desert, flying, underwater, expert or dino (default\n"
+    "  --mode M           campaign, savanna, desert, flying, underwater, expert, dino or survival (default\n"
     "                     campaign): the mode whose levels are played, entered as the menus do\n"
     "  --levels N         levels to play (default 1)\n"
     "  --data-dir DIR     folder for the save file and preferences (default $XDG_DATA_HOME/ombrelux)\n"

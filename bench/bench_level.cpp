@@ -2,7 +2,9 @@
 // and through the level-end screens until the menu scene "UIScene" has loaded (or a cap of simulated
 // time is reached), eight times over. Three levels: campaign level 1; campaign level 27, whose waves
 // bring a jeep with riders, a chain of barrels and hurdles by every cover; and savanna level 4, a
-// first-person hunt of two animals (the briefing, scoped shots, a kill and the last bullet's flight).
+// first-person hunt of two animals (the briefing, scoped shots, a kill and the last bullet's flight);
+// and a survival run: its first stages with their animals, the spawner's bombers and fighters, the
+// post and helicopters firing, the walks between stages, until the run is lost.
 // `sim_x_realtime` is simulated seconds per wall second
 // over all of them, `peak_mb` the
 // process's peak resident memory, `level_ended` 1 when the level reached its end within the cap and
@@ -94,6 +96,9 @@ BENCHMARK_CAPTURE(BM_LevelToMenu, level27_vehicles_barrels, MConstants::GAME_MOD
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);
 BENCHMARK_CAPTURE(BM_LevelToMenu, savanna4_hunt, MConstants::GAME_MODES::MODE3_Savanna, 4, "Island")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK_CAPTURE(BM_LevelToMenu, survival_run, MConstants::GAME_MODES::SURVIVAL_MODE, 1, "Survival")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);
 

@@ -78,8 +78,8 @@ Node* BuildScopeOverlay(Node& hudRoot, const FirstPersonRigParts& rig) {
 }
 
 // The walk controls: the direction buttons and the look stick under one "JoyStick" group, and the run
-// button. A sniper mission hides them for the whole level, so the player hunts from where the level
-// put them; where they stay (a level that lets the player walk) they drive the kit's body.
+// button. The sniper mission hides them for the whole level, so the player hunts from where the level
+// put them.
 void BuildWalkControls(Node& controls, LevelsManager* manager) {
   Node* group = Panel(controls, "JoyStick", true);
   for (const char* button : {"Left", "Right", "Forward", "Back"}) {
@@ -113,7 +113,7 @@ void BuildTouchControls(Scene& scene, HudMenuManager& hud, Node& controls) {
 
 }  // namespace
 
-void BuildFirstPersonPlayerSide(Scene& scene, FirstPersonSideOptions options) {
+void BuildFirstPersonPlayerSide(Scene& scene) {
   HudMenuManager* hud = FindInScene<HudMenuManager>(scene);
   LevelsManager* manager = FindInScene<LevelsManager>(scene);
   Node* rigNode = PlaceRig(scene);
@@ -131,7 +131,7 @@ void BuildFirstPersonPlayerSide(Scene& scene, FirstPersonSideOptions options) {
   hud->UI = {controls, BuildScopeOverlay(hud->node(), rig)};
   BuildTouchControls(scene, *hud, *controls);
   BuildWalkControls(*controls, manager);
-  if (options.sniperMission) scene.CreateNode("SniperMission")->AddComponent<SniperMission>();
+  scene.CreateNode("SniperMission")->AddComponent<SniperMission>();
   // The mode indicator of the hunting HUD, which hides itself in the hunting mode.
   Panel(hud->node(), "ModeIndicator", true)->AddComponent<IndicatorController>();
 

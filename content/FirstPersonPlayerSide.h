@@ -4,7 +4,7 @@
 // (its camera, player and look; the scope overlay, shown while the zoom is open, with the scope's
 // zoom slider) and the touch controls a person plays a hunt with: the fire button (hold to scope, let
 // go to shoot, or the cancel button), the look pad, the reload, gun-switch and thermal buttons, the
-// walk controls (hidden for the whole level in a sniper mission), and the out-of-ammunition dialog's
+// walk controls (hidden for the whole level by the sniper mission), and the out-of-ammunition dialog's
 // video refill and give-up buttons.
 #include <string_view>
 
@@ -19,12 +19,8 @@ inline constexpr std::string_view kFirstPersonPlayerNode = "Player";
 /// Name of the touch-control root under the HUD (the level manager's `cfUi`).
 inline constexpr std::string_view kFirstPersonControls = "Controls";
 
-struct FirstPersonSideOptions {
-  /// The player stays where the level puts them: the walk controls are hidden for the whole level.
-  bool sniperMission = true;
-};
-
-/// Builds the side into `scene`, whose HUD and level manager are already there.
-void BuildFirstPersonPlayerSide(engine::Scene& scene, FirstPersonSideOptions options = {});
+/// Builds the side into `scene`, whose HUD and level manager are already there. Every first-person
+/// level is a sniper mission: the player shoots from where the level (or a survival walk) puts them.
+void BuildFirstPersonPlayerSide(engine::Scene& scene);
 
 }  // namespace content

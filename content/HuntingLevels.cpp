@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/SceneParts.h"
+#include "content/SpecialEnemyTemplates.h"
 #include "enemies/AIWaypointsContainer.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -122,6 +123,10 @@ Level* BuildHuntLevel(Scene& scene, Node& parent, const HuntLevelPlan& plan, std
     // The objective camera of a fish level looks at the shoal from behind the player.
     level->objectiveCamForFishes = Panel(*node, "FishCamera");
     level->objectiveCamForFishes->transform.SetPositionAndRotation(f(Vec3(0, 4, -6)), f.facing);
+  }
+  for (int i = 0; i < plan.civilians; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    PlaceCivilian(*node, "Villager_" + std::to_string(i + 1), f(Vec3(side * 9, 0, 10)), f(Vec3(side * 40, 0, 0)));
   }
   node->AddComponent<LevelKillTarget>();
   node->AddComponent<engine::Animator>()->runtimeAnimatorController = LevelStart();

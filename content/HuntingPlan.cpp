@@ -118,6 +118,7 @@ std::string Briefing(const HuntLevelPlan& plan) {
   if (plan.escapeAttack) line += " Hit one and it runs: do not let it escape.";
   else if (plan.huntAttack) line += " They are coming for you.";
   else if (plan.animalAttack) line += " Wounded ones fight back.";
+  if (plan.civilians > 0) line += " Do not shoot the villagers.";
   if (plan.timed) {
     const int seconds = static_cast<int>(plan.levelTime);
     line += " You have " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
@@ -258,6 +259,8 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
   for (const PlannedAnimal& a : plan.animals) {
     if (a.species->objective) plan.objectives.*(a.species->objective) = true;
   }
+  // Villagers gather by the forest levels now and then, off to the side of the paths.
+  if (set == HuntSet::Green && n % 5 == 2) plan.civilians = 2;
   plan.missionStatement = Briefing(plan);
   return plan;
 }

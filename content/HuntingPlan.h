@@ -72,6 +72,7 @@ struct HuntLevelPlan {
   bool huntAttack = false;
   int32_t waypointDurationTime = 0;          ///< seconds for a running animal's whole path
   int32_t underwaterEnvironment = 0;         ///< 0..3
+  int32_t civilians = 0;                     ///< villagers standing by, who must not be shot
   ::ObjectiveAnimals objectives;
   std::string missionStatement;
 };

@@ -85,7 +85,8 @@ void LevelsManager::OnCreate() {
 
   const Mode mode = MConstants::CurrentGameMode;
   const auto& list = LevelsOf(mode);
-  const int number = PickLevelNumber(list, MConstants::CurrentLevelNumber);
+  // The survival ring plays its own stages; the scene's level lists stay empty.
+  const int number = mode == Mode::SURVIVAL_MODE ? 0 : PickLevelNumber(list, MConstants::CurrentLevelNumber);
   if (number > 0) {
     // Everything after this (analytics, texts, the level-end menu) sees the level actually played.
     MConstants::CurrentLevelNumber = number;

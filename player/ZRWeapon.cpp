@@ -4,6 +4,7 @@
 
 #include "core/MConstants.h"
 #include "core/ObjectPool.h"
+#include "enemies/CivilianController.h"
 #include "enemies/ExplosionBarrel.h"
 #include "enemies/ZRDamage.h"
 #include "engine/Clock.h"
@@ -278,6 +279,11 @@ bool ZRWeapon::FireBullet(Vec2 firePos) {
     HitObject(shot, direction);
     if (CrossHairAnimator* animator = crosshairAnimator.Get()) SetShown(animator->enemyHitAnim, true);
     return true;
+  }
+
+  // A civilian in the line of fire takes the shot's plain damage (its own guard keeps its death single).
+  if (auto* civilian = struck.GetComponentInParent<CivilianController>(true)) {
+    civilian->TakeDamage(static_cast<float>(damage), shot.point, shot.normal, false);
   }
 
   const bool isHurdleLayer = struck.layer == kHurdleLayer;

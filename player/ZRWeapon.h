@@ -4,7 +4,8 @@
 // after a hold of more than `holdTimeToFire`, the machine gun fires every `fireRate` while the button is
 // held past that time and its aim ray meets something. Each shot is a ray from the camera through the
 // crosshair: an enemy hit zone (layer 15) takes damage or, for the killing shot on the last enemy, may
-// start the last-bullet camera; a hurdle or barrel (layer 9) takes its own damage; anything else gets
+// start the last-bullet camera; a hurdle or barrel (layer 9) takes its own damage, and so does a civilian
+// anywhere on its body; anything else gets
 // an impact effect.
 #include <cstdint>
 #include <string_view>

@@ -3,6 +3,12 @@
 #include "core/MConstants.h"
 #include "enemies/AnimalController.h"
 #include "enemies/AnimalLocationDamage.h"
+#include "enemies/CivilianController.h"
+#include "enemies/DestroableHelicopterCtRL.h"
+#include "enemies/FOVDetection.h"
+#include "enemies/HeleCopCtrl.h"
+#include "enemies/MachineGunCtrl.h"
+#include "enemies/SocideBoomber.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -107,7 +113,7 @@ void FirstPersonWeapon::HitObject(const engine::RayHit& hit, engine::Vec3 direct
   Node& object = hit.collider->node();
   switch (object.layer) {
     case kAnimalLayer: HitAnimal(object); break;
-    case kEnemyLayer: HitEnemy(object); break;
+    case kEnemyLayer: HitEnemy(object, hit); break;
     case kPropLayer: HitProps(object, true); break;
     case kBreakableLayer: HitProps(object, false); break;
     default: break;
@@ -131,7 +137,9 @@ void FirstPersonWeapon::HitAnimal(Node& object) {
   }
   // Animals take the weapon's own damage, never the melee damage.
   const bool kills = animal->health - damage <= kAnimalDeathHealth;
-  if (kills && !animal->killed && LastTarget(hud) && !PureAttackMission() && !MConstants::IslastBullet) {
+  // Survival never ends in a win: its stage's last animal starts the next stage, not the bullet camera
+  // (whose arrival wins the level).
+  if (kills && !animal->killed && LastTarget(hud) && !PureAttackMission() && !InSurvival() && !MConstants::IslastBullet) {
     if (StartLastBullet(object, true)) {
       SetOrganFlag(*animal, zone->bodyPart);
       animal->WaitForGunShot();
@@ -148,7 +156,7 @@ void FirstPersonWeapon::HitAnimal(Node& object) {
   if (!animal->isDummyAnimal) animal->TakeDamage(damage);
 }
 
-void FirstPersonWeapon::HitEnemy(Node& object) {
+void FirstPersonWeapon::HitEnemy(Node& object, const engine::RayHit& hit) {
   HudMenuManager* hud = HudMenuManager::instance.Get();
   const engine::Vec3 from = AttackerPosition();
   auto* receiver = object.GetComponent<engine::KitDamage>();
@@ -157,6 +165,36 @@ void FirstPersonWeapon::HitEnemy(Node& object) {
     receiver->ApplyDamage(damageAmt, from);
     MarkHit();
   }
+  // Every test below applies when its target is on the struck object: one collider can reach several.
+  HitKitEnemyZone(object, from);
+  if (auto* trooper = object.GetComponent<HeliCharatersCtrl>()) trooper->ApplyDamage(damageAmt);
+  if (auto* bomber = object.GetComponent<SocideBoomber>(); bomber && !MConstants::IslastBullet) {
+    if (bomber->ShootCount - damageAmt <= 0 && LastTarget(hud) && !InSurvival() && StartLastBullet(object, false)) {
+      engine::Log::Info("sucideboobmber");
+    } else {
+      bomber->DamageApplie(damageAmt);
+    }
+  }
+  if (auto* helicopter = object.GetComponent<DestroableHelicopterCtRL>()) helicopter->HelicoperGotShotted(hit.point, damageAmt);
+  if (auto* post = object.GetComponentInParent<MachineGunCtrl>(true); post && !MConstants::IslastBullet) {
+    FOVDetection* gunner = post->FOVDetection.Get();
+    Node* target = gunner && gunner->node().childCount() > 0 ? gunner->node().child(0) : nullptr;
+    if (post->health > 0 && post->health - damageAmt <= 0 && LastTarget(hud) && !InSurvival() && target &&
+        StartLastBullet(*target, false)) {
+      gunner->PlayerDamage = 0;
+      engine::Log::Info("last Bullet Effect");
+    } else {
+      post->ApplyDamage(damageAmt);
+    }
+  }
+  // A civilian struck anywhere on its body is hurt once per hit; its own guard keeps the death single.
+  if (auto* civilian = object.GetComponentInParent<CivilianController>(true)) {
+    civilian->TakeDamage(damageAmt, hit.point, hit.normal, false);
+  }
+}
+
+void FirstPersonWeapon::HitKitEnemyZone(Node& object, engine::Vec3 from) {
+  HudMenuManager* hud = HudMenuManager::instance.Get();
   auto* zone = object.GetComponent<engine::KitEnemyZone>();
   engine::KitEnemy* owner = zone ? zone->brain.Get() : nullptr;
   if (!owner || !owner->enabled() || MConstants::IslastBullet) return;

@@ -3,8 +3,8 @@
 // out while the last-bullet camera runs or once the level has ended; a shot that goes out uses up the
 // input's scope and shot requests; the weapon in hand reports running dry to the slots once (again
 // every 2 s while it stays dry); a reload closes the scope. Each ray hit is handed out by the layer it
-// struck: animal hit zones (15) get the weapon's damage with their organ flag, the kit's enemies (13)
-// and props (0, 1) the hit's damage; the shot that would kill the level's last animal or kit enemy
+// struck: animal hit zones (15) get the weapon's damage with their organ flag, the kit's enemies, the
+// special enemies and civilians (13) and props (0, 1) the hit's damage; the shot that would kill the level's last animal or kit enemy
 // starts the last-bullet camera instead, which wins the level when it arrives.
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -48,7 +48,8 @@ class FirstPersonWeapon : public engine::KitWeapon {
 
  private:
   void HitAnimal(engine::Node& object);
-  void HitEnemy(engine::Node& object);
+  void HitEnemy(engine::Node& object, const engine::RayHit& hit);
+  void HitKitEnemyZone(engine::Node& object, engine::Vec3 from);
   void HitProps(engine::Node& object, bool allProps);
   /// Starts the last-bullet camera toward `target` (hiding the fire button when asked); false (logged)
   /// when the HUD has no template.

@@ -48,7 +48,7 @@ TEST(Command, BadFlagsGetOneLineAndExitCodeTwo) {
       {"play --levels two", "--levels"},
       {"play --bogus", "unknown option"},
       {"play --mode", "--mode needs a value"},
-      {"play --mode survival", "--mode is one of campaign, savanna, desert, flying, underwater, expert, dino, got 'survival'"},
+      {"play --mode endless", "--mode is one of campaign, savanna, desert, flying, underwater, expert, dino, survival, got 'endless'"},
       {"fly", "unknown command"},
       {"play --input /nonexistent/script.txt", "cannot read input script"},
       {"play --date", "--date needs a value"},

@@ -191,6 +191,7 @@ TEST_F(FirstPersonShot, AttackMissionsKillTheLastAnimalByDamageAndFlyingAndUnder
   LevelsManager* levels = MakeManager(3, 3);
   auto* survival = Make("Survival")->AddComponent<SurvivalLevelsManager>();
   auto* stage = Make("Stage")->AddComponent<SurvivalLevel>();
+  stage->RegisterEnemyToKill = 1;  // the stage keeps the HUD's target at one animal as it spawns
   survival->survivalLevels = {stage};
   struct Case {
     const char* name;
@@ -224,7 +225,8 @@ TEST_F(FirstPersonShot, AttackMissionsKillTheLastAnimalByDamageAndFlyingAndUnder
     AnimalLocationDamage* zone = Animal(10);
     Frames(1);
     ShootAt(zone->node());
-    EXPECT_EQ(MConstants::IslastBullet, !c.pure);
+    // A survival stage's last animal never starts the camera: its arrival would win a run.
+    EXPECT_EQ(MConstants::IslastBullet, !c.pure && c.mode != Mode::SURVIVAL_MODE);
     ClearKillCam();
   }
 }
