@@ -9,6 +9,7 @@
 #include "content/Content.h"
 #include "content/HuntingPlan.h"
 #include "content/HuntingScenes.h"
+#include "content/RewardsContent.h"
 #include "content/SceneParts.h"
 #include "content/StartupScene.h"
 #include "engine/Assets.h"
@@ -349,6 +350,7 @@ void BuildUIScene(engine::Scene& scene) {
 
   menu->mainMenuTutorialBg = Element(canvas, "TutorialBg", {1920, 1080});
   menu->mainMenuClickImage = Element(canvas, "ClickImage", {120, 120}, {0, -420});
+  BuildMenuRewards(scene, *menu);
 }
 
 const SceneBuilder uiScene{"UIScene", &BuildUIScene};

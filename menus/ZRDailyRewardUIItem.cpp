@@ -16,7 +16,8 @@ void ZRDailyRewardUIItem::SetData() {
   if (engine::Label* label = dayText.Get()) label->text = "Day " + engine::ToText(dayNumber);
   if (engine::Label* label = rewardText.Get(); label && dayNumber != kLastDay) label->text = engine::ToText(RewardValue);
   ZrDailyRewardManager* manager = zrDailyRewardManager.Get();
-  const bool ready = manager && manager->IsDailyRewardReadyToCollect(dayNumber);
+  // Only the day in turn can be ready; the test (and its log line) is for that card.
+  const bool ready = manager && dayNumber == manager->GetLastClaimReward() + 1 && manager->IsDailyRewardReadyToCollect(dayNumber);
   const bool done = manager && manager->IsDailyRewardClaimed(dayNumber);
   if (engine::Node* n = claimed.Get()) n->SetActive(done);
   if (engine::Node* n = notClaimed.Get()) n->SetActive(!done);

@@ -78,6 +78,11 @@ bool ZrDailyRewardManager::IsDailyRewardReadyToCollect(int32_t day) {
   return ready;
 }
 
+bool ZrDailyRewardManager::ClaimableNow(const ZRDailyRewardUIItem* card) {
+  if (!card || IsDailyRewardClaimed(card->dayNumber)) return false;
+  return GetDaysSinceLastReward() >= 1 && card->dayNumber == GetLastClaimReward() + 1;
+}
+
 bool ZrDailyRewardManager::IsDailyRewardClaimed(int32_t day) { return Store().GetInt(ClaimedKey(day)) == 1; }
 
 int32_t ZrDailyRewardManager::GetLastClaimReward() { return Store().GetInt(kLastClaimReward, 0); }
@@ -111,7 +116,7 @@ void ZrDailyRewardManager::OnClaimReward() { GiveReward(false); }
 
 void ZrDailyRewardManager::On2xClaim() {
   ZRDailyRewardUIItem* card = selectedItem.Get();
-  if (!card || !IsDailyRewardReadyToCollect(card->dayNumber) || IsDailyRewardClaimed(card->dayNumber)) {
+  if (!ClaimableNow(card)) {
     engine::Log::Info("ZrDailyRewardManager: no day is ready; no video is offered");
     return;
   }
@@ -136,7 +141,7 @@ void ZrDailyRewardManager::GiveReward(bool is2X) {
   // Only the card ready now pays: a second tap, or a video that ends after the plain claim, finds it
   // claimed and pays nothing.
   ZRDailyRewardUIItem* card = selectedItem.Get();
-  if (!card || !IsDailyRewardReadyToCollect(card->dayNumber) || IsDailyRewardClaimed(card->dayNumber)) {
+  if (!ClaimableNow(card)) {
     engine::Log::Info("ZrDailyRewardManager: no day is ready to claim");
     return;
   }

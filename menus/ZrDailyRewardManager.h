@@ -68,4 +68,6 @@ class ZrDailyRewardManager : public engine::Component {
 
  private:
   void SetClaimButtons(bool live);
+  /// `card` is the day in turn, not claimed, and a day has passed since the last claim.
+  bool ClaimableNow(const ZRDailyRewardUIItem* card);
 };
