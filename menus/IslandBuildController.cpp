@@ -102,10 +102,7 @@ void IslandBuildController::SaveGold() {
 
 void IslandBuildController::OnDestroy() {
   // Leaving the scene by any way but the exit button (the back key, another scene load, the game
-  // closing) keeps what was spent: the gold still drained into the object being built is kept with it.
-  if (IslandObjectToReveal* object = CurrentObject(); object && object->currentState == STATE::BUILD) {
-    object->StoreProgress();
-  }
+  // closing) keeps what was spent; an object left mid-build stores its progress as it goes.
   SaveGold();
   if (Instance.Get() == this) Instance = nullptr;
 }

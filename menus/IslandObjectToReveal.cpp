@@ -62,6 +62,10 @@ void IslandObjectToReveal::OnFrame() {
   if (controller) controller->SendEvent("OBJECT_CMP");
 }
 
+void IslandObjectToReveal::OnDisable() {
+  if (currentState == STATE::BUILD) StoreProgress();
+}
+
 bool IslandObjectToReveal::CheckCompleted() {
   const bool complete = Store().GetInt(CompletedKey()) == 1;
   if (engine::Component* motion = autoMoveAndRotate.Get(); motion && complete) motion->SetEnabled(true);

@@ -48,6 +48,8 @@ class IslandObjectToReveal : public engine::Component {
   void OnCreate() override;
   /// Builds while in BUILD.
   void OnFrame() override;
+  /// Leaving mid-build (the scene goes): the building paid for so far is stored.
+  void OnDisable() override;
 
   /// True when the object is complete (its "cmp" key); shows what comes with completion.
   bool CheckCompleted();
