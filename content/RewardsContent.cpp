@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/MenuParts.h"
 #include "enemies/ZREnemyMain.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -78,31 +79,10 @@ const Goal kGoals[] = {
     {ENEMY_AI::GANSTER4, 20, "Take down 20 raiders"},        {ENEMY_AI::BOSS_GANGSTER2, 1, "Defeat the second boss"},
 };
 
-Node* Element(Node* parent, const std::string& name, Vec2 size, Vec2 position = {0, 0}, bool active = true) {
-  Node* n = parent->scene()->CreateNode(name, parent);
-  auto& rect = engine::UiRect::Of(*n);
-  rect.sizeDelta = size;
-  rect.anchoredPosition = position;
-  n->SetActive(active);
-  return n;
-}
-
-engine::Label* Label(Node* parent, const std::string& name, const std::string& text, Vec2 size = {300, 60}) {
-  auto* label = Element(parent, name, size)->AddComponent<engine::Label>();
-  label->text = text;
-  return label;
-}
-
-engine::Button* Button(Node* parent, const std::string& name, Node* target, const std::string& method,
-                       engine::MethodArg arg = {}, Vec2 size = {200, 80}) {
-  Node* n = Element(parent, name, size);
-  n->AddComponent<engine::Image>();
-  auto* button = n->AddComponent<engine::Button>();
-  button->AddBinding(target, method, std::move(arg));
-  return button;
-}
-
-engine::SpriteRef Picture(const std::string& name, float w = 128, float h = 128) { return engine::Sprite::Make(name, w, h); }
+using menu::ButtonTo;
+using menu::Element;
+using menu::Picture;
+using menu::Text;
 
 Node* Required(engine::Scene& scene, const char* path) {
   Node* n = scene.Find(path);
@@ -126,19 +106,19 @@ void BuildDailyReward(Node* canvas, MainMenuManager& menu) {
     card->CharacterID = kDays[i].item;
     card->Icon = Element(n, "Icon", {120, 120})->AddComponent<engine::Image>();
     card->buttonSprites = states;
-    card->dayText = Label(n, "Day", "Day " + std::to_string(i + 1), {180, 50});
-    card->rewardText = Label(n, "Reward", i == 6 ? "MEGA REWARD" : "", {180, 50});
+    card->dayText = Text(n, "Day", "Day " + std::to_string(i + 1), {180, 50});
+    card->rewardText = Text(n, "Reward", i == 6 ? "MEGA REWARD" : "", {180, 50});
     card->claimed = Element(n, "Claimed", {180, 50}, {0, -120}, false);
     card->notClaimed = Element(n, "NotClaimed", {180, 50}, {0, -120});
     card->rewardBtnTranform = n;
     card->zrDailyRewardManager = manager;
     manager->dailyRewardItems.emplace_back(card);
   }
-  manager->btnClaim = Button(popup, "ClaimButton", popup, "OnClaimReward", {}, {260, 90});
+  manager->btnClaim = ButtonTo(popup, "ClaimButton", popup, "OnClaimReward", {}, {260, 90});
   manager->btnClaim->interactable = false;
-  manager->btnVideoClaim = Button(popup, "VideoButton", popup, "On2xClaim", {}, {260, 90});
+  manager->btnVideoClaim = ButtonTo(popup, "VideoButton", popup, "On2xClaim", {}, {260, 90});
   manager->btnVideoClaim->interactable = false;
-  Button(popup, "CloseButton", popup, "DeActivatePopup", {}, {100, 100});
+  ButtonTo(popup, "CloseButton", popup, "DeActivatePopup", {}, {100, 100});
   manager->particle3d = Element(popup, "CoinEffect", {100, 100}, {0, 0}, false);
   menu.zrDailyRewardManager = popup;
 }
@@ -157,7 +137,7 @@ void BuildChest(Node* canvas, Node* mainMenu) {
   anim->AddClip(engine::AnimationClip::Make("ChestShake", 1.0f, true));
   chest->chestAnim = anim;
   chest->sparkleParticle = Element(chestNode, "Sparkle", {200, 200}, {0, 0}, false);
-  chest->rewardTimer = Label(chestNode, "Timer", "", {240, 50});
+  chest->rewardTimer = Text(chestNode, "Timer", "", {240, 50});
 
   Node* reminderNode = canvas->scene()->CreateNode("NotificationManager");
   auto* reminder = reminderNode->AddComponent<MyNotificationManager>();
@@ -166,8 +146,8 @@ void BuildChest(Node* canvas, Node* mainMenu) {
 
   Node* dialog = Element(canvas, "ChestDialog", {800, 600}, {0, 0}, false);
   chest->rewardDialog = dialog;
-  chest->rewardGoldText = Label(dialog, "Gold", "0");
-  Node* ok = &Button(dialog, "OkButton", chestNode, "RewardDialogOkButton")->node();
+  chest->rewardGoldText = Text(dialog, "Gold", "0");
+  Node* ok = &ButtonTo(dialog, "OkButton", chestNode, "RewardDialogOkButton")->node();
   // The reminder comes when the next chest is ready.
   ok->GetComponent<engine::Button>()->AddBinding(reminderNode, "ShowNotification", kChestSeconds);
   ok->SetActive(false);
@@ -187,10 +167,10 @@ void BuildKillRewards(Node* mainMenu) {
   bar->type = engine::ImageType::Filled;
   bar->fillMethod = engine::FillMethod::Horizontal;
   rewards->progressBar = bar;
-  rewards->detailsText = Label(panel, "Details", "", {300, 50});
-  rewards->countText = Label(panel, "Count", "", {120, 40});
+  rewards->detailsText = Text(panel, "Details", "", {300, 50});
+  rewards->countText = Text(panel, "Count", "", {120, 40});
   Node* claim = Element(panel, "Claim", {200, 80}, {0, -100}, false);
-  Button(claim, "ClaimButton", panel, "OnClaim");
+  ButtonTo(claim, "ClaimButton", panel, "OnClaim");
   rewards->claimObject = claim;
   rewards->rewardParticle = Element(panel, "Coins", {100, 100}, {0, 0}, false);
 }
@@ -201,10 +181,10 @@ void BuildTrophyCard(Node& root) {
   auto* card = root.AddComponent<ZRTrophieItem>();
   card->bgImage = root.AddComponent<engine::Image>();
   card->targetImage = Element(&root, "Target", {160, 160}, {0, 40})->AddComponent<engine::Image>();
-  card->detailsText = Label(&root, "Details", "", {240, 50});
+  card->detailsText = Text(&root, "Details", "", {240, 50});
   Node* unlocked = Element(&root, "Unlocked", {240, 60}, {0, -120}, false);
   card->unlockedDetails = unlocked;
-  card->unlockLevelText = Label(unlocked, "Level", "", {240, 50});
+  card->unlockLevelText = Text(unlocked, "Level", "", {240, 50});
 }
 
 void BuildTrophies(Node* tab, Node* tabButton) {
@@ -231,30 +211,30 @@ void BuildStore(Node* tab, Node* tabButton, engine::Scene& scene, Node* managerN
   auto* store = tab->AddComponent<Store>();
   if (tabButton) store->tabImage = tabButton->GetComponent<engine::Image>();
   store->imageSprites = {Picture("Tab_Store_On", 200, 80), Picture("Tab_Store_Off", 200, 80)};
-  Button(tab, "FreeGoldButton", tab, "OnFreeGold", {}, {320, 120});
+  ButtonTo(tab, "FreeGoldButton", tab, "OnFreeGold", {}, {320, 120});
 
   const auto popup = [&](SubMenuNames which) { return scene.Find("Canvas/Popups/" + std::string(SubMenuName(which))); };
   if (Node* congrats = popup(SubMenuNames::CONGRATS_POPUP)) {
     auto* pay = congrats->AddComponent<CongratsPopup>();
-    pay->requiredCoins = Label(congrats, "Amount", "50");
-    Button(congrats, "OkButton", congrats, "giveReward")->AddBinding(managerNode, "CloseSubMenu");
+    pay->requiredCoins = Text(congrats, "Amount", "50");
+    ButtonTo(congrats, "OkButton", congrats, "giveReward")->AddBinding(managerNode, "CloseSubMenu");
   }
-  if (Node* freeGold = popup(SubMenuNames::FREE_GOLD_POPUP)) Button(freeGold, "WatchButton", tab, "OnFreeGold");
-  if (Node* panel = popup(SubMenuNames::STOREPANEL)) Button(panel, "FreeGoldButton", tab, "OnFreeGold");
+  if (Node* freeGold = popup(SubMenuNames::FREE_GOLD_POPUP)) ButtonTo(freeGold, "WatchButton", tab, "OnFreeGold");
+  if (Node* panel = popup(SubMenuNames::STOREPANEL)) ButtonTo(panel, "FreeGoldButton", tab, "OnFreeGold");
   if (Node* removeAds = popup(SubMenuNames::REMOVEADS_POPUP)) {
     auto* set = removeAds->AddComponent<StoreCongrats>();
     set->rewardId = 2;
-    Label(removeAds, "Text", "Watch a video for the Night Ops outfit and 1000 gold!", {800, 60});
-    Button(removeAds, "OkButton", removeAds, "OkRemoveAdsPopuButton");
+    Text(removeAds, "Text", "Watch a video for the Night Ops outfit and 1000 gold!", {800, 60});
+    ButtonTo(removeAds, "OkButton", removeAds, "OkRemoveAdsPopuButton");
   }
   if (Node* levelUp = popup(SubMenuNames::LEVEL_UP)) {
     auto* rank = levelUp->AddComponent<LevelUpMenuManager>();
-    rank->requiredCoins = Label(levelUp, "Amount", "50");
-    rank->rankText = Label(levelUp, "Rank", "2");
-    Button(levelUp, "OkButton", levelUp, "giveReward")->AddBinding(managerNode, "CloseSubMenu");
+    rank->requiredCoins = Text(levelUp, "Amount", "50");
+    rank->rankText = Text(levelUp, "Rank", "2");
+    ButtonTo(levelUp, "OkButton", levelUp, "giveReward")->AddBinding(managerNode, "CloseSubMenu");
   }
   if (Node* gunPrice = popup(SubMenuNames::CAR_UNLOCK_POPUP)) {
-    gunPrice->AddComponent<CarUnlockPopupMenu>()->requiredCoins = Label(gunPrice, "Price", "0");
+    gunPrice->AddComponent<CarUnlockPopupMenu>()->requiredCoins = Text(gunPrice, "Price", "0");
   }
 }
 
@@ -262,24 +242,24 @@ void BuildRatePrompt(Node* canvas, Node* header, Node* managerNode) {
   Node* prompt = Element(canvas, "RatePrompt", {800, 500}, {0, 0}, false);
   auto* rate = prompt->AddComponent<RateUIMenuManager>();
   Node* first = Element(prompt, "Step1", {800, 500});
-  Label(first, "Text", "Enjoying the game?");
-  Button(first, "YesButton", prompt, "enjoyingGame");
-  Button(first, "NoButton", prompt, "closeRateUs");
+  Text(first, "Text", "Enjoying the game?");
+  ButtonTo(first, "YesButton", prompt, "enjoyingGame");
+  ButtonTo(first, "NoButton", prompt, "closeRateUs");
   Node* second = Element(prompt, "Step2", {800, 500}, {0, 0}, false);
-  Label(second, "Text", "Rate us on the store!");
-  Button(second, "RateButton", prompt, "RateUSURL");
-  Button(second, "LaterButton", prompt, "closeRateUs");
-  Button(second, "NeverButton", prompt, "NeverShoRateUS");
+  Text(second, "Text", "Rate us on the store!");
+  ButtonTo(second, "RateButton", prompt, "RateUSURL");
+  ButtonTo(second, "LaterButton", prompt, "closeRateUs");
+  ButtonTo(second, "NeverButton", prompt, "NeverShoRateUS");
   rate->UI1 = first;
   rate->UI2 = second;
-  if (header) Button(header, "Feedback", managerNode, "ShowSideMenu", std::string("Canvas/RatePrompt"));
+  if (header) ButtonTo(header, "Feedback", managerNode, "ShowSideMenu", std::string("Canvas/RatePrompt"));
 }
 
 void BuildIslandEntry(Node* tapToBuild) {
   auto* entry = tapToBuild->AddComponent<ZRIslandUIController>();
   Node* main = Element(tapToBuild, "Main", {200, 100});
   entry->tapToBuildMain = main;
-  entry->btnTapToBuild = &Button(main, "BuildButton", tapToBuild, "OnTapToBuild")->node();
+  entry->btnTapToBuild = &ButtonTo(main, "BuildButton", tapToBuild, "OnTapToBuild")->node();
   entry->tutorialBg = Element(main, "TutorialBg", {400, 200}, {0, 0}, false);
   entry->tutorialObjects = Element(main, "TutorialHand", {100, 100}, {0, -80}, false);
 }

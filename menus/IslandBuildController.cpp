@@ -18,7 +18,7 @@
 #include "engine/ui/Label.h"
 #include "menus/Island.h"
 #include "menus/IslandObjectToReveal.h"
-#include "services/AdsManager.h"
+#include "menus/RewardedVideo.h"
 #include "services/EventAnalyticsScript.h"
 
 namespace {
@@ -147,15 +147,7 @@ void IslandBuildController::OnNextIslandStopForceBully() {
 }
 
 void IslandBuildController::OnGetFreeGold() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (!ads || !ads->isAdReady()) {
-    SetShown(noVideoPopup, true);
-    return;
-  }
-  engine::Ref<IslandBuildController> self(this);
-  ads->ShowRewardBasedVideo([self](bool success) {
-    if (IslandBuildController* controller = self.Get()) controller->OnRewardSuccess(success);
-  });
+  OfferRewardedVideo(*this, &IslandBuildController::OnRewardSuccess, noVideoPopup.Get());
 }
 
 void IslandBuildController::OnRewardSuccess(bool success) {

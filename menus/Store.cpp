@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "menus/MainMenuManager.h"
-#include "services/AdsManager.h"
+#include "menus/RewardedVideo.h"
 #include "services/EventAnalyticsScript.h"
 
 namespace {
@@ -40,16 +40,7 @@ void Store::OnEnable() {
 void Store::OnDisable() { ShowSprite(tabImage.Get(), imageSprites, 1); }
 
 void Store::OnFreeGold() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (!ads || !ads->isAdReady()) {
-    MainMenuManager* menu = MainMenuManager::Instance.Get();
-    if (engine::Node* popup = menu ? menu->noVideoPopup.Get() : nullptr) popup->SetActive(true);
-    return;
-  }
-  engine::Ref<Store> self(this);
-  ads->ShowRewardBasedVideo([self](bool success) {
-    if (Store* store = self.Get()) store->OnRewardSuccess(success);
-  });
+  OfferRewardedVideo(*this, &Store::OnRewardSuccess, MenuNoVideoPopup());
 }
 
 void Store::OnRewardSuccess(bool isSuccess) {

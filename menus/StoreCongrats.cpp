@@ -5,7 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "menus/MainMenuManager.h"
-#include "services/AdsManager.h"
+#include "menus/RewardedVideo.h"
 
 void StoreCongrats::RegisterMethods(engine::MethodTable& m) {
   m.Add("OkRemoveAdsPopuButton", &StoreCongrats::OkRemoveAdsPopuButton);
@@ -20,15 +20,7 @@ void StoreCongrats::OkRemoveAdsPopuButton() {
     if (menu) menu->CloseSubMenu();
     return;
   }
-  AdsManager* ads = AdsManager::instance.Get();
-  if (!ads || !ads->isAdReady()) {
-    if (engine::Node* popup = menu ? menu->noVideoPopup.Get() : nullptr) popup->SetActive(true);
-    return;
-  }
-  engine::Ref<StoreCongrats> self(this);
-  ads->ShowRewardBasedVideo([self](bool success) {
-    if (StoreCongrats* ok = self.Get()) ok->OnRewardSuccess(success);
-  });
+  OfferRewardedVideo(*this, &StoreCongrats::OnRewardSuccess, MenuNoVideoPopup());
 }
 
 void StoreCongrats::OnRewardSuccess(bool isSuccess) {

@@ -10,7 +10,7 @@
 #include "menus/HeaderGold.h"
 #include "menus/MainMenuManager.h"
 #include "menus/ZRDailyRewardUIItem.h"
-#include "services/AdsManager.h"
+#include "menus/RewardedVideo.h"
 #include "services/EventAnalyticsScript.h"
 #include "services/EventCatalogue.h"
 
@@ -120,16 +120,7 @@ void ZrDailyRewardManager::On2xClaim() {
     engine::Log::Info("ZrDailyRewardManager: no day is ready; no video is offered");
     return;
   }
-  AdsManager* ads = AdsManager::instance.Get();
-  if (!ads || !ads->isAdReady()) {
-    MainMenuManager* menu = MainMenuManager::Instance.Get();
-    if (engine::Node* popup = menu ? menu->noVideoPopup.Get() : nullptr) popup->SetActive(true);
-    return;
-  }
-  engine::Ref<ZrDailyRewardManager> self(this);
-  ads->ShowRewardBasedVideo([self](bool success) {
-    if (ZrDailyRewardManager* manager = self.Get()) manager->OnRewardSuccess(success);
-  });
+  OfferRewardedVideo(*this, &ZrDailyRewardManager::OnRewardSuccess, MenuNoVideoPopup());
 }
 
 void ZrDailyRewardManager::OnRewardSuccess(bool success) {

@@ -8,7 +8,7 @@
 #include "levels/GameOverMenuManager.h"
 #include "levels/HudMenuManager.h"
 #include "menus/NumberAnimatorScript.h"
-#include "services/AdsManager.h"
+#include "menus/RewardedVideo.h"
 #include "services/EventAnalyticsScript.h"
 
 namespace {
@@ -89,12 +89,7 @@ void ZrGoRewardHandler::OnWatchVidoAd() {
 }
 
 void ZrGoRewardHandler::OnRewardClick() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (!ads) return;
-  engine::Ref<ZrGoRewardHandler> self(this);
-  ads->ShowRewardBasedVideo([self](bool success) {
-    if (ZrGoRewardHandler* board = self.Get()) board->OnRewardSucces(success);
-  });
+  OfferRewardedVideo(*this, &ZrGoRewardHandler::OnRewardSucces, nullptr);
 }
 
 void ZrGoRewardHandler::OnRewardSucces(bool isSuccess) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ContentFixture.h"
+#include "LevelEndTestScene.h"
 #include "content/Content.h"
 #include "content/LevelEndContent.h"
 #include "content/StartupScene.h"
@@ -25,26 +26,11 @@ namespace {
 
 constexpr const char* kScene = "BottleBoardTest";
 
-// A gameplay scene with the HUD and the level-end menu as the content builds them; a win opens the
-// level-end menu straight away.
-void BuildScene(engine::Scene& scene) {
-  engine::Node* root = scene.CreateNode("HUD");
-  root->AddComponent<engine::AudioSource>()->playOnEnable = false;
-  auto* hud = root->AddComponent<HudMenuManager>();
-  hud->playerDataTemplate = engine::Assets::Template(content::kPlayerDataTemplate);
-  hud->loading = scene.CreateNode("Loading", root);
-  hud->loading->SetActive(false);
-  hud->noVideoPopup = scene.CreateNode("NoVideo", root);
-  hud->noVideoPopup->SetActive(false);
-  content::BuildLevelEndMenu(scene, *root, *hud);
-  hud->rewardMenu = hud->gameOverMenu;
-}
-
 class BottleBoard : public testing_support::ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &BuildScene);
+    if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &testing_support::BuildLevelEndTestScene);
     ServicesBootstrap::Ensure();
     Frames(1);
     host().System<engine::AnalyticsService>().WaitForDependencyCheck();
