@@ -10,6 +10,8 @@
 #include "engine/Scene.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/rendering/Camera.h"
@@ -25,6 +27,7 @@
 #include "menus/RewardGageSystem.h"
 #include "menus/WatchVideoButton.h"
 #include "menus/ZRGORewardManager.h"
+#include "menus/ZrGoRewardHandler.h"
 #include "player/LookAt.h"
 #include "player/movebullet.h"
 
@@ -111,6 +114,52 @@ RewardGageSystem* BuildGauge(Scene& scene, Node& body, NumberAnimatorScript& cou
   return gauge;
 }
 
+// The three bottle boards, shown in turn after every third won level: five bottles each, the scope
+// sweeping over them and back (one bottle every kBottleStepSeconds), the middle bottle worth most.
+constexpr int kBottles = 5;
+constexpr int kBottleMultiples[3][kBottles] = {{2, 3, 5, 3, 2}, {2, 4, 6, 4, 2}, {3, 4, 8, 4, 3}};
+constexpr float kBottleStepSeconds = 0.35f;
+constexpr float kBottleSpacing = 160;
+
+engine::AnimatorControllerRef BottleSweep(int board) {
+  // Out along the row and back: 0 1 2 3 4 3 2 1, each step reporting its bottle and its multiple.
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->name = "BottleSweep" + std::to_string(board);
+  constexpr int kSteps = 2 * kBottles - 2;
+  engine::AnimatorState& sweep = c->AddLayer("Base").AddState("Sweep", kBottleStepSeconds * kSteps, true);
+  for (int step = 0; step < kSteps; ++step) {
+    const int bottle = step < kBottles ? step : kSteps - step;
+    const float at = (static_cast<float>(step) + 0.05f) / static_cast<float>(kSteps);
+    sweep.Event(at, "AnimationIndex", bottle).Event(at, "RewardsIndex", kBottleMultiples[board][bottle]);
+  }
+  return c;
+}
+
+void BuildBottleBoards(Scene& scene, Node& body, GameOverMenuManager& menu) {
+  for (int b = 0; b < 3; ++b) {
+    Node* root = Panel(body, "BottleBoard" + std::to_string(b));
+    // The sweep reports to the board on its own node.
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->runtimeAnimatorController = BottleSweep(b);
+    auto* board = root->AddComponent<ZrGoRewardHandler>();
+    board->parentObject = root;
+    board->animator = animator;
+    board->gameOverScript = &menu;
+    board->rewardTex = Text(*root, "Reward");
+    Node* row = scene.CreateNode("Bottles", root);
+    for (int i = 0; i < kBottles; ++i) {
+      Node* bottle = scene.CreateNode("Bottle" + std::to_string(i), row);
+      bottle->transform.SetLocalPosition({(static_cast<float>(i) - 2) * kBottleSpacing, 0, 0});
+      board->bottle.emplace_back(bottle);
+      board->particleEffects.emplace_back(Panel(*row, "Break" + std::to_string(i)));
+    }
+    board->scopeTransform = scene.CreateNode("Scope", root);
+    ButtonTo(scene, *root, "WatchVideoButton", *root, "OnWatchVidoAd");
+    board->NextBtn = &ButtonTo(scene, *root, "NoThanksButton", *root, "OnNoThanks")->node();
+    menu.rewardBoard.emplace_back(board);
+  }
+}
+
 }  // namespace
 
 namespace content {
@@ -150,6 +199,7 @@ GameOverMenuManager* BuildLevelEndMenu(Scene& scene, Node& hudRoot, HudMenuManag
   menu->coin2xAnimation = Panel(*body, "Coin2x");
   menu->RewardParent = scene.CreateNode("RewardButtons", body);
   menu->rewardMeter = &BuildGauge(scene, *body, *counter)->node();
+  BuildBottleBoards(scene, *body, *menu);
 
   Node* skip = Panel(*root, "SkipUI");
   menu->SkipUI = skip;

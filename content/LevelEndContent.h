@@ -19,7 +19,7 @@ inline constexpr std::string_view kLastBulletTemplate = "LastBulletCamera";
 inline constexpr int kLastBulletVariants = 9;
 
 /// Builds the inactive level-end menu under `hudRoot` with its panels, labels, bars, popups, gold
-/// counter and reward gauge, and makes it the HUD's `gameOverMenu`.
+/// counter, reward gauge and the three bottle boards, and makes it the HUD's `gameOverMenu`.
 GameOverMenuManager* BuildLevelEndMenu(engine::Scene& scene, engine::Node& hudRoot, HudMenuManager& hud);
 /// Builds the inactive win reward panel under `hudRoot` (the item rewards a run of wins earns, its
 /// pictures, the offer with its claim and give-up buttons) and makes it the HUD's `rewardMenu`.

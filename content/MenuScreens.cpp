@@ -1,5 +1,6 @@
 // The menu scene's screens built after its skeleton, and the small builders their content files share.
 #include "content/MenuScreens.h"
+#include "content/MenuParts.h"
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -21,33 +22,24 @@ void BuildMenuScreens(engine::Scene& scene, MainMenuManager& menu) {
 
 namespace menu_parts {
 
+// The shared menu builders; a menu-screen button also plays the click sound.
 engine::Node* Element(engine::Node* parent, const std::string& name, engine::Vec2 size, engine::Vec2 position,
                       bool active) {
-  engine::Node* n = parent->scene()->CreateNode(name, parent);
-  auto& rect = engine::UiRect::Of(*n);
-  rect.sizeDelta = size;
-  rect.anchoredPosition = position;
-  n->SetActive(active);
-  return n;
+  return menu::Element(parent, name, size, position, active);
 }
 
 engine::Label* Label(engine::Node* parent, const std::string& name, const std::string& text, engine::Vec2 size) {
-  auto* label = Element(parent, name, size)->AddComponent<engine::Label>();
-  label->text = text;
-  return label;
+  return menu::Text(parent, name, text, size);
 }
 
 engine::Button* Button(engine::Node* parent, const std::string& name, engine::Node* target, const std::string& method,
                        engine::MethodArg arg, engine::Vec2 size) {
-  engine::Node* n = Element(parent, name, size);
-  n->AddComponent<engine::Image>();
-  auto* button = n->AddComponent<engine::Button>();
-  button->AddBinding(target, method, std::move(arg));
-  n->AddComponent<PlayButtonClickScript>();
+  engine::Button* button = menu::ButtonTo(parent, name, target, method, std::move(arg), size);
+  button->node().AddComponent<PlayButtonClickScript>();
   return button;
 }
 
-engine::SpriteRef Picture(const std::string& name, float w, float h) { return engine::Sprite::Make(name, w, h); }
+engine::SpriteRef Picture(const std::string& name, float w, float h) { return menu::Picture(name, w, h); }
 
 engine::Node* Find(engine::Scene& scene, const std::string& path) {
   engine::Node* n = scene.Find(path);

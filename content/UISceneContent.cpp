@@ -10,6 +10,8 @@
 #include "content/HuntingPlan.h"
 #include "content/HuntingScenes.h"
 #include "content/MenuScreens.h"
+#include "content/MenuParts.h"
+#include "content/RewardsContent.h"
 #include "content/SceneParts.h"
 #include "content/StartupScene.h"
 #include "engine/Assets.h"
@@ -46,31 +48,10 @@ constexpr float kLevelButtonHeight = 120;
 using engine::Node;
 using engine::Vec2;
 
-Node* Element(Node* parent, const std::string& name, Vec2 size, Vec2 position = {0, 0}, bool active = true) {
-  Node* n = parent->scene()->CreateNode(name, parent);
-  auto& rect = engine::UiRect::Of(*n);
-  rect.sizeDelta = size;
-  rect.anchoredPosition = position;
-  n->SetActive(active);
-  return n;
-}
-
-engine::Label* Text(Node* parent, const std::string& name, const std::string& text, Vec2 size = {300, 60}) {
-  auto* label = Element(parent, name, size)->AddComponent<engine::Label>();
-  label->text = text;
-  return label;
-}
-
-engine::Button* ButtonTo(Node* parent, const std::string& name, Node* target, const std::string& method,
-                         engine::MethodArg arg = {}, Vec2 size = {200, 80}) {
-  Node* n = Element(parent, name, size);
-  n->AddComponent<engine::Image>();
-  auto* button = n->AddComponent<engine::Button>();
-  button->AddBinding(target, method, std::move(arg));
-  return button;
-}
-
-engine::SpriteRef Picture(const std::string& name, float w = 128, float h = 128) { return engine::Sprite::Make(name, w, h); }
+using menu::ButtonTo;
+using menu::Element;
+using menu::Picture;
+using menu::Text;
 
 // ---------------------------------------------------------------------------------------------
 // Missions.
@@ -351,6 +332,7 @@ void BuildUIScene(engine::Scene& scene) {
   menu->mainMenuTutorialBg = Element(canvas, "TutorialBg", {1920, 1080});
   menu->mainMenuClickImage = Element(canvas, "ClickImage", {120, 120}, {0, -420});
   BuildMenuScreens(scene, *menu);
+  BuildMenuRewards(scene, *menu);
 }
 
 const SceneBuilder uiScene{"UIScene", &BuildUIScene};

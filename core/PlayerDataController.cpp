@@ -1,6 +1,7 @@
 #include "core/PlayerDataController.h"
 
 #include "core/AnalyticsEvents.h"
+#include "core/ClaimLedger.h"
 #include "core/MConstants.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@ void PlayerDataController::OnCreate() {
   if (Instance) return;  // a later controller stays idle: it neither loads nor replaces the holder
   Instance = this;
   Load();
+  ClaimLedger::Recover(*this);  // a claim the last run was stopped inside of
   engine::KeepAcrossScenes(&node());
 }
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "core/ClaimLedger.h"
 #include "core/PlayerDataController.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "menus/HeaderGold.h"
 #include "menus/MainMenuManager.h"
 #include "menus/NumberAnimatorScript.h"
 #include "menus/ZRMissionManager.h"
@@ -124,15 +127,12 @@ void ZRMissionUIItem::GiveReward(bool is2X) {
     return;
   }
   const int32_t amount = is2X ? missionItem.reward2x : missionItem.reward;
-  PlayerDataSerializeable& record = PlayerDataController::Instance->playerData;
-  if (MainMenuManager::Instance && MainMenuManager::Instance->numberAnimatorScript) {
-    NumberAnimatorScript& counter = *MainMenuManager::Instance->numberAnimatorScript;
-    counter.StartRoutine(counter.AddRemoveGoldByWait(amount, record.PlayerGold, 1));
-  }
-  record.PlayerGold += amount;
-  PlayerDataController::Instance->Save();
-
-  ZRMissionManager::SetItemClaimed(missionItem);
+  const int32_t before = PlayerDataController::Instance->playerData.PlayerGold;
+  // The claim flag and the gold reach the files so that a stopped game neither pays it twice nor loses it.
+  const std::string claimed = ZRMissionManager::IsClaimed + std::string(MissionName(missionItem.itemMission));
+  ClaimLedger::Pay(*PlayerDataController::Instance, {amount, {}},
+                   [&](engine::KeyValueStore& store) { store.SetInt(claimed, 1); });
+  CountHeaderGold(amount, before);
 
   if (zRMissionManager) zRMissionManager->PlayCointEffect((is2X ? reward2xBtnTranform : rewardBtnTranform).Get());
   SendEvent(EventCatalogue::ClaimMission);

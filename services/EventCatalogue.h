@@ -23,6 +23,7 @@ class EventCatalogue {
   static constexpr std::string_view ClaimMission = "ClaimMission";
   static constexpr std::string_view RdMission = "RD_Mission";
   static constexpr std::string_view ClaimDailyReward = "ClaimDailyReward";
+  static constexpr std::string_view RdDailyReward = "RD_DailyReward";
 
   /// Start event of a mode, before the level number: "level_start", "level_start_savanna", ...,
   /// "Endless_mode" for survival.

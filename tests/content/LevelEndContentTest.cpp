@@ -23,6 +23,7 @@
 #include "player/WeaponController.h"
 #include "player/movebullet.h"
 #include "ContentFixture.h"
+#include "LevelEndTestScene.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -30,24 +31,11 @@ namespace {
 
 constexpr const char* kScene = "LevelEndContentTest";
 
-// A gameplay scene with the HUD and the level-end menu as the content builds it; until the item
-// reward panel exists a win opens the level-end menu directly.
-void BuildScene(engine::Scene& scene) {
-  engine::Node* root = scene.CreateNode("HUD");
-  root->AddComponent<engine::AudioSource>()->playOnEnable = false;
-  auto* hud = root->AddComponent<HudMenuManager>();
-  hud->playerDataTemplate = engine::Assets::Template(content::kPlayerDataTemplate);
-  hud->loading = scene.CreateNode("Loading", root);
-  hud->loading->SetActive(false);
-  content::BuildLevelEndMenu(scene, *root, *hud);
-  hud->rewardMenu = hud->gameOverMenu;
-}
-
 class LevelEndContent : public testing_support::ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &BuildScene);
+    if (!engine::SceneRegistry::Find(kScene)) engine::SceneRegistry::Register(kScene, &testing_support::BuildLevelEndTestScene);
   }
 };
 
