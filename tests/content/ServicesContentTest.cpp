@@ -65,7 +65,7 @@ TEST_F(ServicesContent, TheFirstSceneGetsEveryServiceOnceAndTheyOutliveIt) {
   ASSERT_TRUE(EventAnalyticsScript::instance);
   EventAnalyticsScript::instance->AddAnalyticsEvent("level_start", 3);
   AnalyticsEvents::Send("DiskFull");
-  EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{EventLine("level_start3"), EventLine("DiskFull")}));
+  EXPECT_EQ(AnalyticsLines("event"), (std::vector<std::string>{EventLine("level_start3"), EventLine("DiskFull")}));
 }
 
 TEST_F(ServicesContent, WithAnotherTargetOnTheRoutersTemplateNothingReachesTheFile) {
@@ -74,7 +74,7 @@ TEST_F(ServicesContent, WithAnotherTargetOnTheRoutersTemplateNothingReachesTheFi
   host().LoadSceneNow("ServicesFirst");
   UntilServiceReady();
   EventAnalyticsScript::instance->AddAnalyticsEvent("level_start", 3);
-  EXPECT_TRUE(AnalyticsLines().empty());
+  EXPECT_TRUE(AnalyticsLines("event").empty());
 }
 
 TEST(ServicesBootstrapAlone, AMissingTemplateIsALoggedErrorAndTheSceneCarriesOn) {
