@@ -33,6 +33,7 @@
 #include "menus/ZRMissionManager.h"
 #include "menus/ZRMissionUIItem.h"
 #include "services/ServicesBootstrap.h"
+#include "content/PromoScreens.h"
 
 namespace content {
 namespace {
@@ -325,6 +326,7 @@ void BuildUIScene(engine::Scene& scene) {
   menu->expertModeInfo = Element(modes, "ExpertInfo", {400, 200}, {0, 0}, false);
   menu->underwaterModeInfo = Element(modes, "UnderWaterInfo", {400, 200}, {0, 0}, false);
   BuildMissionsPanel(mainMenu, managerNode, *menu);
+  BuildPromoScreens(*canvas, *mainMenu);
 
   // The popups, one per SubMenuNames value, named after it; all hidden.
   Node* popups = Element(canvas, "Popups", {1920, 1080});
