@@ -1,4 +1,5 @@
 #include "content/HuntingLevels.h"
+#include "content/PeripheryContent.h"
 
 #include <memory>
 #include <string>
@@ -123,6 +124,7 @@ Level* BuildHuntLevel(Scene& scene, Node& parent, const HuntLevelPlan& plan, std
     level->objectiveCamForFishes = Panel(*node, "FishCamera");
     level->objectiveCamForFishes->transform.SetPositionAndRotation(f(Vec3(0, 4, -6)), f.facing);
   }
+  if (HasTargetRange(plan)) AddTargetRange(*node, f.origin, f.facing);
   node->AddComponent<LevelKillTarget>();
   node->AddComponent<engine::Animator>()->runtimeAnimatorController = LevelStart();
   node->SetActive(false);

@@ -33,6 +33,7 @@
 #include "menus/ZRMissionManager.h"
 #include "menus/ZRMissionUIItem.h"
 #include "services/ServicesBootstrap.h"
+#include "content/PeripheryContent.h"
 #include "content/PromoScreens.h"
 
 namespace content {
@@ -326,7 +327,6 @@ void BuildUIScene(engine::Scene& scene) {
   menu->expertModeInfo = Element(modes, "ExpertInfo", {400, 200}, {0, 0}, false);
   menu->underwaterModeInfo = Element(modes, "UnderWaterInfo", {400, 200}, {0, 0}, false);
   BuildMissionsPanel(mainMenu, managerNode, *menu);
-  BuildPromoScreens(*canvas, *mainMenu);
 
   // The popups, one per SubMenuNames value, named after it; all hidden.
   Node* popups = Element(canvas, "Popups", {1920, 1080});
@@ -349,6 +349,8 @@ void BuildUIScene(engine::Scene& scene) {
   ButtonTo(noVideo, "Ok", managerNode, "ShowSideMenu", std::string("Canvas/NoVideoPanel"));
   menu->noVideoPopup = noVideo;
 
+  BuildPromoScreens(*canvas, *mainMenu);
+  AddMenuLoadingBar(*canvas);
   menu->mainMenuTutorialBg = Element(canvas, "TutorialBg", {1920, 1080});
   menu->mainMenuClickImage = Element(canvas, "ClickImage", {120, 120}, {0, -420});
 }
