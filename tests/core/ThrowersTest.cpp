@@ -48,6 +48,22 @@ class Throwers : public testing_support::EngineTest {
   static std::string Next(ThrowBottles* thrower) {
     return thrower->bottles.empty() ? std::string() : thrower->bottles.front()->node().name;
   }
+  /// A fruit thrower with a fruit template, a bomb template and a catch point 10 m ahead.
+  MangoTrowerCTRL* MakeFruitThrower() {
+    engine::Node* fruit = Make("Mango");
+    fruit->SetActive(false);
+    fruit->AddComponent<MangoCtrl>();
+    engine::Node* bomb = Make("Bomb");
+    bomb->SetActive(false);
+    bomb->AddComponent<StandInBomb>();
+    engine::Node* catchPoint = Make("CatchPoint");
+    catchPoint->transform.SetPosition({0, 0, 10});
+    auto* thrower = Make("Thrower")->AddComponent<MangoTrowerCTRL>();
+    thrower->Mango = fruit;
+    thrower->Bomb = bomb;
+    thrower->CatchPoint = catchPoint;
+    return thrower;
+  }
   std::vector<engine::Node*> bottles_;
 };
 
@@ -100,18 +116,7 @@ TEST_F(Throwers, NoBottleIsEverPushedBackwards) {
 }
 
 TEST_F(Throwers, TheFruitThrowerLobsMostlyFruitAndEveryCopyAndItsSpinGoWhenItsFlightEnds) {
-  engine::Node* fruit = Make("Mango");
-  fruit->SetActive(false);
-  fruit->AddComponent<MangoCtrl>();
-  engine::Node* bomb = Make("Bomb");
-  bomb->SetActive(false);
-  bomb->AddComponent<StandInBomb>();
-  engine::Node* catchPoint = Make("CatchPoint");
-  catchPoint->transform.SetPosition({0, 0, 10});
-  auto* thrower = Make("Thrower")->AddComponent<MangoTrowerCTRL>();
-  thrower->Mango = fruit;
-  thrower->Bomb = bomb;
-  thrower->CatchPoint = catchPoint;
+  MangoTrowerCTRL* thrower = MakeFruitThrower();
   thrower->SpawnDuration = 0.5f;
   thrower->FlightDuration = 1.5f;
   engine::Random::Seed(9);
@@ -145,15 +150,7 @@ TEST_F(Throwers, TheFruitThrowerLobsMostlyFruitAndEveryCopyAndItsSpinGoWhenItsFl
 }
 
 TEST_F(Throwers, AboutThirteenThrowsInTwentyAreFruit) {
-  engine::Node* fruit = Make("Mango");
-  fruit->SetActive(false);
-  fruit->AddComponent<MangoCtrl>();
-  engine::Node* bomb = Make("Bomb");
-  bomb->SetActive(false);
-  auto* thrower = Make("Thrower")->AddComponent<MangoTrowerCTRL>();
-  thrower->Mango = fruit;
-  thrower->Bomb = bomb;
-  thrower->CatchPoint = Make("CatchPoint");
+  MangoTrowerCTRL* thrower = MakeFruitThrower();
   engine::Random::Seed(21);
   int fruits = 0;
   constexpr int kThrows = 2000;
