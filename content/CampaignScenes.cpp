@@ -10,6 +10,7 @@
 
 #include "content/CampaignLevels.h"
 #include "content/CampaignScenes.h"
+#include "content/PeripheryContent.h"
 #include "content/CampaignSetPieces.h"
 #include "content/Content.h"
 #include "content/Desert01Navigation.h"
@@ -205,6 +206,7 @@ void BuildCampaignScene(Scene& scene, LEVEL_ENV env) {
     content::BuildWavePlayerSide(scene);     // power-ups, health and level line, wired to the rig
   }
   content::AssignEnemyTemplateKeys(scene);   // the spawn points load "Enemy_" + kind
+  content::AddGameplayPeriphery(scene, content::GameplayScene::Campaign);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "content/HuntingLevels.h"
+#include "content/PeripheryContent.h"
 
 #include <memory>
 #include <string>
@@ -128,6 +129,7 @@ Level* BuildHuntLevel(Scene& scene, Node& parent, const HuntLevelPlan& plan, std
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
     PlaceCivilian(*node, "Villager_" + std::to_string(i + 1), f(Vec3(side * 9, 0, 10)), f(Vec3(side * 40, 0, 0)));
   }
+  if (HasTargetRange(plan)) AddTargetRange(*node, f.origin, f.facing);
   node->AddComponent<LevelKillTarget>();
   node->AddComponent<engine::Animator>()->runtimeAnimatorController = LevelStart();
   node->SetActive(false);

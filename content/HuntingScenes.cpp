@@ -5,6 +5,7 @@
 // scenes; environment selection keeps the chosen mode whichever of them it loads), the effect pool,
 // the ground, and the first-person player with its placer, HUD bindings and touch controls. Also the dinosaur levels that the campaign scenes hold.
 #include "content/HuntingScenes.h"
+#include "content/PeripheryContent.h"
 
 #include <algorithm>
 #include <string>
@@ -110,6 +111,7 @@ void BuildHuntingScene(Scene& scene, const HuntingScene& s) {
   BuildEffectPool(scene);
   BuildGround(scene, s.underwater);
   BuildFirstPersonPlayerSide(scene);
+  AddGameplayPeriphery(scene, s.underwater ? GameplayScene::UnderWater : GameplayScene::Hunting);
 }
 
 template <HuntSet Set, bool Night = false, bool Underwater = false>

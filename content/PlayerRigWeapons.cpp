@@ -27,6 +27,7 @@
 #include "player/WeaponController.h"
 #include "player/ZRCrossHairController.h"
 #include "player/ZRFPSWeapon.h"
+#include "content/PeripheryContent.h"
 #include "player/ZRWeapon.h"
 #include "player/ZRWeaponIK.h"
 
@@ -106,6 +107,7 @@ ZRFPSWeapon* BuildZoomedModel(const PlayerRigParts& rig, const char* name, bool 
   fps->weapon = model;
   fps->ikTarget = rig.aimTarget;
   fps->isAnimateMuzzle = animatedMuzzle;
+  if (!animatedMuzzle) AddGunHandEvents(*model);  // the rifle's single shots kick the hands
   Node* flash = Child(*model, "MuzzleFlash", {0, 0, 0.7f});
   flash->SetActive(false);
   fps->muzzleParticles = flash;

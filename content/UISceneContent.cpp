@@ -36,6 +36,8 @@
 #include "menus/ZRMissionManager.h"
 #include "menus/ZRMissionUIItem.h"
 #include "services/ServicesBootstrap.h"
+#include "content/PeripheryContent.h"
+#include "content/PromoScreens.h"
 
 namespace content {
 namespace {
@@ -329,6 +331,8 @@ void BuildUIScene(engine::Scene& scene) {
   ButtonTo(noVideo, "Ok", managerNode, "ShowSideMenu", std::string("Canvas/NoVideoPanel"));
   menu->noVideoPopup = noVideo;
 
+  BuildPromoScreens(*canvas, *mainMenu);
+  AddMenuLoadingBar(*canvas);
   menu->mainMenuTutorialBg = Element(canvas, "TutorialBg", {1920, 1080});
   menu->mainMenuClickImage = Element(canvas, "ClickImage", {120, 120}, {0, -420});
   BuildMenuScreens(scene, *menu);

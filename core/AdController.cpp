@@ -23,6 +23,16 @@ void SceneLoadEvent::Raise() {
   }
 }
 
+void AdController::RegisterMethods(engine::MethodTable& m) {
+  m.Add("ChangeState", &AdController::ChangeState);
+  m.Add("ShowBannerAd", &AdController::ShowBannerAd);
+  m.Add("NoRewardedAdAvailable", &AdController::NoRewardedAdAvailable);
+  m.Add("GaveReward", &AdController::GaveReward);
+  m.Add("CancelRewardedAd", &AdController::CancelRewardedAd);
+  m.Add("HideBannerAd", &AdController::HideBannerAd);
+  m.Add("ShowMoreGames", &AdController::ShowMoreGames);
+}
+
 void AdController::OnCreate() {
   instance = this;
   engine::KeepAcrossScenes(&node());
@@ -38,4 +48,45 @@ engine::Routine AdController::Bootstrap() {
     engine::Log::Error("-> Add SceneLoadingScript Logic in PluginCallBackManager");
   }
   co_await engine::RealSeconds(2);
+}
+
+void AdController::ShowFullScreenAd(AdConstants::States state) {
+  AdConstants::currentState = state;
+  ChangeState();
+}
+
+void AdController::ChangeState() {
+  const AdConstants::States state = AdConstants::currentState;
+  if (state != AdConstants::States::OnMoreGames && !AdConstants::shouldDisplayAds()) return;
+  switch (state) {
+    case AdConstants::States::OnPause:
+      ++staticAdCount;
+      break;
+    case AdConstants::States::InternetCheck:
+      if (engine::Component* probe = internetCheck.Get()) {
+        probe->Invoke(kProbeMethod);
+      } else {
+        engine::Log::Warning("AdController: no internet check to run");
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void AdController::ShowBannerAd() { (void)AdConstants::shouldDisplayAds(); }
+
+void AdController::NoRewardedAdAvailable() {
+  if (noRewardedVideoMethod.Empty()) return;
+  noRewardedVideoMethod.Raise();
+  if (adAnalysis) adAnalysis("NO_REWARD");
+}
+
+void AdController::GaveReward() {
+  if (!gaveRewardMethod.Empty()) gaveRewardMethod.Raise();
+  AdConstants::sawRewardedAd = false;
+}
+
+void AdController::CancelRewardedAd() {
+  if (!cancelRewardedAdMethod.Empty()) cancelRewardedAdMethod.Raise();
 }

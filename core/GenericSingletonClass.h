@@ -26,6 +26,9 @@ class GenericSingletonClass : public engine::Component {
     return instance_.Get();
   }
 
+  /// True once an instance is recorded (without looking for or making one).
+  static bool HasInstance() { return static_cast<bool>(instance_); }
+
   /// A derived type that overrides OnCreate calls this first.
   void OnCreate() override {
     engine::KeepAcrossScenes(&node());

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/platform/MemoryWarnings.h"
 
 namespace engine {
 namespace {
@@ -126,6 +127,8 @@ std::optional<std::string> Device::LoadProfile(const std::string& path) {
 }
 
 int Device::AddLowMemoryListener(std::function<void()> listener) {
+  // The warnings that device settings ask for start with the first handler.
+  if (Engine* host = Engine::TryCurrent()) host->System<MemoryWarnings>();
   DeviceState& s = State();
   const int id = s.nextListenerId++;
   s.lowMemoryListeners.emplace_back(id, std::move(listener));

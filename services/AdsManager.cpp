@@ -126,5 +126,6 @@ void AdsManager::OnAdRevenuePaidEvent(const engine::AdInfo& info) {
   if (code == 0) return;
   AdAttribution* bridge = AdAttribution::Current();
   if (!bridge) return;
-  bridge->trackAdImpressionRevenue(info.networkName, info.adUnitId, info.formatLabel, code, info.revenue * 1000.0);
+  // The record's mediation field carries the ad format and its ad id the ad unit that served it.
+  bridge->trackAdImpressionRevenue(info.networkName, info.formatLabel, info.adUnitId, code, info.revenue * 1000.0);
 }

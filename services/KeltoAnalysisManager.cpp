@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "core/AdController.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -19,7 +20,13 @@ void KeltoAnalysisManager::RegisterMethods(engine::MethodTable& m) {
   m.Add("InitCallback", &KeltoAnalysisManager::InitCallback);
 }
 
-void KeltoAnalysisManager::OnCreate() { Instance = this; }
+void KeltoAnalysisManager::OnCreate() {
+  Instance = this;
+  // The ads layer's controller sits below the router; its ad events reach whichever router is current.
+  AdController::adAnalysis = [](std::string_view adType) {
+    if (KeltoAnalysisManager* router = Instance.Get()) router->AdAnalysis(adType);
+  };
+}
 
 void KeltoAnalysisManager::OnEnable() { StartServiceAnalytics(); }
 
@@ -37,6 +44,17 @@ void KeltoAnalysisManager::GuardStart(const std::function<void()>& start) {
 }
 
 void KeltoAnalysisManager::StartServiceAnalytics() {
+  if (analyticsType == AnalyticsType::NONE) {
+    // A router that sends nothing collects nothing: the service is not started, and neither
+    // collection nor crash reports are switched on for it.
+    GuardStart([] {
+      auto& service = engine::AnalyticsService::Current();
+      service.SetAnalyticsCollectionEnabled(false);
+      service.SetReportUncaughtExceptionsAsFatal(false);
+    });
+    engine::Log::Info("Analytics target NONE: the analytics service is not started");
+    return;
+  }
   engine::Ref<KeltoAnalysisManager> self(this);
   GuardStart([self] {
     engine::AnalyticsService::Current().CheckAndFixDependencies([self](int status) {

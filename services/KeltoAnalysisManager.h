@@ -35,7 +35,8 @@ class KeltoAnalysisManager : public engine::Component {
   void OnFirstFrame() override;
 
   /// Starts the service's dependency check; its completion switches collection on and, when the
-  /// service is available, marks it ready and turns on fatal crash reports. Errors are logged.
+  /// service is available, marks it ready and turns on fatal crash reports. Errors are logged. With
+  /// target NONE the service is not started and collection and crash reports are switched off.
   void StartServiceAnalytics();
   /// Runs a service start inside a catch-all: whatever it throws is logged and the game carries on.
   static void GuardStart(const std::function<void()>& start);

@@ -2,7 +2,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "services/AdConstants.h"
+#include "core/AdConstants.h"
 
 bool KeltoDeviceSettings::IsLowEndDevice() {
   const engine::DeviceProfile& d = engine::Device::Profile();

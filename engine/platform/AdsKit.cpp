@@ -4,32 +4,16 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/platform/ProfileValues.h"
 
 namespace engine {
 namespace {
 
+using profile_values::ReadFlag;
+using profile_values::ReadSeconds;
+
 constexpr std::string_view kLabels[] = {"BANNER", "MREC", "INTER", "REWARDED", "REWARDED_INTER", "APPOPEN"};
 constexpr std::string_view kKeys[] = {"banner", "mrec", "interstitial", "rewarded", "rewarded_interstitial", "app_open"};
-
-void ReadFlag(const DeviceProfile& p, const std::string& key, bool& out) {
-  const std::string text = p.Value(key);
-  if (text.empty()) return;
-  if (text == "1") out = true;
-  else if (text == "0") out = false;
-  else Log::Error("Device setting ", key, " needs 1 or 0, got '", text, "'");
-}
-
-void ReadSeconds(const DeviceProfile& p, const std::string& key, double& out) {
-  const std::string text = p.Value(key);
-  if (text.empty()) return;
-  double v = 0;
-  auto res = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !(v >= 0 && v <= 1e6)) {
-    Log::Error("Device setting ", key, " needs a number of seconds from 0, got '", text, "'");
-    return;
-  }
-  out = v;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "enemies/FOVDetection.h"
 #include "enemies/HeleCopCtrl.h"
 #include "enemies/MachineGunCtrl.h"
+#include "enemies/BompCtrl.h"
 #include "enemies/SocideBoomber.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -227,6 +228,12 @@ void FirstPersonWeapon::HitProps(Node& object, bool allProps) {
     return;
   }
   if (!allProps) return;
+  // A thrown bomb shot in the air goes off there.
+  if (auto* bomb = object.GetComponent<BompCtrl>()) {
+    bomb->ApplyDamage(damageAmt);
+    MarkHit();
+    return;
+  }
   if (auto* explosive = object.GetComponent<engine::KitExplosive>()) {
     explosive->ApplyDamage(damageAmt);
     MarkHit();

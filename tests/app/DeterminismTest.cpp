@@ -48,7 +48,7 @@ void AddTree(Hash& h, const Node& node) {
 // The result of the fixed run below. A change that alters what the game does (rules, content, physics,
 // random draws, frame order) changes it: such a change puts the new value here and says so in its
 // commit message.
-constexpr uint64_t kPinnedHash = 0x4a635d29eb8d551cull;
+constexpr uint64_t kPinnedHash = 0xb8d8bfa2d78dbc4bull;
 
 const DateTime kStartDate(2026, 12, 27, 9, 30, 0);
 

@@ -168,14 +168,14 @@ TEST_F(AdsFacade, PaidImpressionsReachTheAttributionBridgeWithTheirKindCodeAndEc
   ASSERT_EQ(bridge->records.size(), 5u);
   const auto& r = bridge->records[0];
   EXPECT_EQ(r.platform, "StandInNetwork");
-  EXPECT_EQ(r.mediationPlatform, "unit-rewarded");
-  EXPECT_EQ(r.adId, "REWARDED");
+  EXPECT_EQ(r.mediationPlatform, "REWARDED") << "the ad format";
+  EXPECT_EQ(r.adId, "unit-rewarded") << "the ad unit that served it";
   EXPECT_EQ(r.adType, 1);
   EXPECT_DOUBLE_EQ(r.ecpm, 2.1);
   std::vector<int> codes;
   for (const auto& rec : bridge->records) codes.push_back(rec.adType);
   EXPECT_EQ(codes, (std::vector<int>{1, 5, 10, 3, 2}));
-  EXPECT_EQ(bridge->records[1].mediationPlatform, "unit-banner");
+  EXPECT_EQ(bridge->records[1].adId, "unit-banner");
 
   host().DestroyNow(&bridge->node());
   ads->RemoveBanner();

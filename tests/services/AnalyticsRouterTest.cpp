@@ -51,7 +51,9 @@ TEST_F(AnalyticsRouter, SendsEachEventOnlyWhereItsTargetAndReadinessAllow) {
           caseHost.System<engine::AnalyticsService>().WaitForDependencyCheck();
           caseHost.RunFrames(1);
         }
-        ASSERT_EQ(router->isServiceReady, ready);
+        // A router that sends nothing never starts the service.
+        const bool becomesReady = ready && target != Target::NONE;
+        ASSERT_EQ(router->isServiceReady, becomesReady);
         router->isFirstTime = firstTime;
 
         router->LogServiceEvent("plain");
@@ -60,7 +62,7 @@ TEST_F(AnalyticsRouter, SendsEachEventOnlyWhereItsTargetAndReadinessAllow) {
         router->miniEvents("mini");
 
         const bool toService = target == Target::SERVICE && ready;
-        const bool versionSent = ready && firstTime;
+        const bool versionSent = becomesReady && firstTime;
         Lines expected;
         if (toService) expected.push_back(EventLine("plain"));
         if (target == Target::ENGINE) expected.push_back(CustomLine("Ads_Analysis", "1.0", "Cross_Promo_Click"));
@@ -71,7 +73,7 @@ TEST_F(AnalyticsRouter, SendsEachEventOnlyWhereItsTargetAndReadinessAllow) {
         if (target == Target::ENGINE) expected.push_back(CustomLine("Mini_Events", "Events", "mini"));
         if (toService) expected.push_back(EventLine("Mini_Events", "Events", "mini"));
         EXPECT_EQ(AnalyticsLines(), expected);
-        EXPECT_EQ(router->isFirstTime, firstTime && !ready);
+        EXPECT_EQ(router->isFirstTime, firstTime && !becomesReady);
         EXPECT_EQ(log_.Count("No analytics sent"), target == Target::NONE ? 4 : 0);
       }
     }
@@ -252,6 +254,21 @@ TEST_F(AnalyticsRouter, ClassesTheDeviceForTheAdsLayer) {
     EXPECT_EQ(AdConstants::isLowEndDevice, c.lowEnd);
     EXPECT_EQ(log_.Contains("---------its a Low End Device---------"), c.lowEnd);
   }
+}
+
+TEST_F(AnalyticsRouter, WithTargetNoneTheServiceIsNotStartedAndCollectsNothingNotEvenCrashReports) {
+  MakeRouter(Target::NONE);
+  Frames(1);
+  EXPECT_FALSE(service().checkPending()) << "no dependency check";
+  EXPECT_FALSE(service().collectionEnabled());
+  EXPECT_FALSE(service().reportsUncaughtExceptionsAsFatal());
+  service().CheckAndFixDependencies(nullptr);  // even when something else brings the service up
+  FinishDependencyCheck();
+  service().LogEvent("Anything");
+  Make("Faulty")->AddComponent<FaultyComponent>();
+  Frames(1);
+  EXPECT_EQ(service().fatalCount(), 0);
+  EXPECT_TRUE(AnalyticsLines().empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/Storage.h"
 #include "engine/platform/AdsKit.h"
 #include "engine/platform/AnalyticsService.h"
-#include "services/AdConstants.h"
+#include "core/AdConstants.h"
 #include "services/AdsManager.h"
 #include "services/EventAnalyticsScript.h"
 #include "services/KeltoAnalysisManager.h"

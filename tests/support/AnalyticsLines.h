@@ -24,6 +24,16 @@ inline std::vector<std::string> AnalyticsLines() {
   return out;
 }
 
+/// The lines of one kind only ("event", "custom", "attribution", "fatal").
+inline std::vector<std::string> AnalyticsLines(const std::string& kind) {
+  std::vector<std::string> out;
+  const std::string member = "{\"kind\":\"" + kind + "\"";
+  for (std::string& line : AnalyticsLines()) {
+    if (line.rfind(member, 0) == 0) out.push_back(std::move(line));
+  }
+  return out;
+}
+
 /// The line the service writes for an event with no parameter, without its time.
 inline std::string EventLine(const std::string& name) { return "{\"kind\":\"event\",\"name\":\"" + name + "\"}"; }
 

@@ -1,7 +1,8 @@
-#include "services/AdConstants.h"
+#include "core/AdConstants.h"
 
 #include <string_view>
 
+#include "core/AdController.h"
 #include "engine/KeyValueStore.h"
 
 namespace {
@@ -12,6 +13,7 @@ void ClearFlag(std::string_view key) {
   auto& store = engine::KeyValueStore::Instance();
   store.SetInt(key, 0);
   store.Save();
+  if (AdController* controller = AdController::instance.Get()) controller->HideBannerAd();
 }
 
 }  // namespace

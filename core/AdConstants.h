@@ -44,11 +44,11 @@ class AdConstants {
   static bool shouldDisplayRateMenu();
   /// "CP_Menu" is 1: the cross-promotion menu may show.
   static bool shouldDisplayCPMenu();
-  /// Stores 0 under "ADS_KEY" and flushes the store.
+  /// Stores 0 under "ADS_KEY", flushes the store and tells the controller to hide its banner.
   static void disableAds();
-  /// Stores 0 under "RATE_KEY" and flushes the store.
+  /// Stores 0 under "RATE_KEY", flushes the store and tells the controller to hide its banner.
   static void userHasRatedApp();
-  /// Stores 0 under "CP_Menu" and flushes the store.
+  /// Stores 0 under "CP_Menu", flushes the store and tells the controller to hide its banner.
   static void userHasClickedCrossPromo();
 
   /// Every static back to its initial value (tests).

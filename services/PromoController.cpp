@@ -1,0 +1,8 @@
+#include "services/PromoController.h"
+
+#include "engine/Engine.h"
+
+void PromoController::OnCreate() {
+  instance = this;
+  engine::KeepAcrossScenes(&node());
+}
