@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
@@ -32,6 +33,18 @@ void Engine::AddHostSystems() {
 template <typename S>
 void Engine::AddHostSystem(int order) {
   AddSystem(std::type_index(typeid(S)), std::make_unique<S>(*this), order);
+}
+
+size_t detail::NewSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+EngineSystem* Engine::KeepSlot(size_t slot, EngineSystem* system) {
+  if (systemsGoing_ || !system) return system;
+  if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+  systemSlots_[slot] = system;
+  return system;
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
