@@ -1,17 +1,11 @@
 #include "engine/Component.h"
 
-#include <atomic>
-
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
 
-size_t detail::NewCastTarget() {
-  static std::atomic<size_t> next{0};
-  return next++;
-}
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 

@@ -34,6 +34,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/TypeNumber.h"
 
 namespace engine {
 
@@ -225,13 +226,6 @@ class Component : public Object {
 namespace detail {
 constexpr int32_t kCastUnknown = INT32_MIN;
 constexpr int32_t kCastNone = INT32_MIN + 1;
-/// The next number for a type components are cast to.
-size_t NewCastTarget();
-template <typename T>
-size_t CastTarget() {
-  static const size_t number = NewCastTarget();
-  return number;
-}
 }  // namespace detail
 
 /// dynamic_cast<T*>(component), with the answer kept per component type: the first cast of a type to T
@@ -242,7 +236,7 @@ T* ComponentCast(Component* component) {
   if (!component) return nullptr;
   const ComponentType& type = component->Type();
   if (type.info != &typeid(*component)) return dynamic_cast<T*>(component);
-  const size_t target = detail::CastTarget<T>();
+  const size_t target = detail::TypeNumber<detail::TypeFamily::ComponentCast, T>();
   if (target >= type.casts.size()) type.casts.resize(target + 1, detail::kCastUnknown);
   int32_t& kept = type.casts[target];
   if (kept == detail::kCastUnknown) {

@@ -36,6 +36,7 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TypeNumber.h"
 
 namespace engine {
 
@@ -68,16 +69,6 @@ class EngineSystem {
 };
 
 using ExceptionListener = std::function<void(const std::string& type, const std::string& message)>;
-
-namespace detail {
-/// The next number for a system type.
-size_t NewSystemSlot();
-template <typename S>
-size_t SystemSlot() {
-  static const size_t slot = NewSystemSlot();
-  return slot;
-}
-}  // namespace detail
 
 class Engine {
  public:
@@ -167,7 +158,7 @@ class Engine {
   // kept by a number of its own, so a look-up after the first is one index.
   template <typename S>
   S& System() {
-    const size_t slot = detail::SystemSlot<S>();
+    const size_t slot = detail::TypeNumber<detail::TypeFamily::System, S>();
     if (slot < systemSlots_.size() && systemSlots_[slot]) return *static_cast<S*>(systemSlots_[slot]);
     for (auto& entry : systems_) {
       if (entry.type == std::type_index(typeid(S))) return *static_cast<S*>(KeepSlot(slot, entry.system.get()));
@@ -180,7 +171,7 @@ class Engine {
   }
   template <typename S>
   S* FindSystem() {
-    const size_t slot = detail::SystemSlot<S>();
+    const size_t slot = detail::TypeNumber<detail::TypeFamily::System, S>();
     if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S*>(systemSlots_[slot]);
     for (auto& entry : systems_) {
       if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(KeepSlot(slot, entry.system.get()));
@@ -295,7 +286,7 @@ class Engine {
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::vector<SystemEntry> systems_;
   std::vector<EngineSystem*> systemOrder_;
-  std::vector<EngineSystem*> systemSlots_;  // by detail::SystemSlot
+  std::vector<EngineSystem*> systemSlots_;  // by the system type's number
   bool systemsGoing_ = false;
   HookList hooks_[static_cast<int>(Hook::Count)];
   std::vector<Ref<Component>> firstFramePending_;

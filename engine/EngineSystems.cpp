@@ -1,7 +1,6 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Audio.h"
@@ -33,11 +32,6 @@ void Engine::AddHostSystems() {
 template <typename S>
 void Engine::AddHostSystem(int order) {
   AddSystem(std::type_index(typeid(S)), std::make_unique<S>(*this), order);
-}
-
-size_t detail::NewSystemSlot() {
-  static std::atomic<size_t> next{0};
-  return next++;
 }
 
 EngineSystem* Engine::KeepSlot(size_t slot, EngineSystem* system) {
