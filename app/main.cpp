@@ -1,5 +1,8 @@
 // The ombrelux command: runs the game headless on the host's simulated clock.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -169,7 +172,15 @@ PlayOptions ParsePlay(int argc, char** argv) {
   return o;
 }
 
+// Peak resident memory of the process so far, megabytes.
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 int Play(const PlayOptions& o) {
+  const auto wallStart = std::chrono::steady_clock::now();
   if (!o.dataDir.empty()) engine::Storage::SetDataFolder(o.dataDir);
   engine::EngineSettings settings;
   settings.frameStep = o.frameStep;
@@ -212,6 +223,9 @@ int Play(const PlayOptions& o) {
   const PlaySummary& summary = session.Run([] { return interrupted != 0; });
   std::printf("%s", PlaySession::Describe(summary).c_str());
   if (autoplayer) std::printf("%s\n", autoplayer->DescribePurchases().c_str());
+  // What the run cost this machine (not part of the game's results, so not in the summary's text).
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("wall time: %.2f s, peak memory: %.1f MB\n", wall, PeakMegabytes());
   std::fflush(stdout);
   // A run the safety cap had to stop did not do what was asked: say so in the exit code too.
   return summary.stop == PlayStop::Stuck ? 1 : 0;

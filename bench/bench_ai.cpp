@@ -18,6 +18,7 @@
 #include "engine/navigation/NavStatic.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "bench/BenchDataFolder.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using namespace engine;
 
 void BM_FrameWithAIShooters(benchmark::State& state) {
   Log::SetMinimumLevel(LogLevel::Error);
+  BenchDataFolder folder;
   content::RegisterContent();
   auto host = std::make_unique<Engine>();
   Random::Seed(1);

@@ -1,5 +1,7 @@
 // Path queries on a 100 m x 100 m navigation mesh with 50 box obstacles: `paths_per_second` for paths
-// between seeded random points (snapped to the mesh), and the time to bake that mesh.
+// between seeded random points (snapped to the mesh); the time to bake that mesh from its geometry
+// (`ms_per_bake`), and to load it again once baked (`ms_per_load`): from the tile kept in memory, and
+// from the data folder's file as a later run does.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,10 +10,13 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavStatic.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "bench/BenchDataFolder.h"
 
 namespace {
 
@@ -34,6 +39,7 @@ void BuildYard(Engine& host) {
 
 void BM_PathsOn100mMeshWith50Obstacles(benchmark::State& state) {
   Log::SetMinimumLevel(LogLevel::Error);
+  BenchDataFolder folder;
   auto host = std::make_unique<Engine>();
   BuildYard(*host);
   NavigationSystem& nav = host->System<NavigationSystem>();
@@ -63,18 +69,41 @@ void BM_PathsOn100mMeshWith50Obstacles(benchmark::State& state) {
   state.counters["polygons"] = nav.polygonCount();
 }
 
-void BM_Bake100mMeshWith50Obstacles(benchmark::State& state) {
+enum class Kept { Nothing, InMemory, InFile };
+
+void BM_Bake100mMeshWith50Obstacles(benchmark::State& state, Kept kept) {
   Log::SetMinimumLevel(LogLevel::Error);
+  BenchDataFolder folder;
   auto host = std::make_unique<Engine>();
   BuildYard(*host);
   NavigationSystem& nav = host->System<NavigationSystem>();
-  for (auto _ : state) benchmark::DoNotOptimize(nav.Bake());
-  state.counters["ms_per_bake"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e3,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  NavMeshCache::ForgetMemory();
+  if (!nav.Bake()) {
+    state.SkipWithError("no mesh");
+    return;
+  }
+  const std::string file = NavMeshCache::FilePath(NavBakeKey(NavGeometry::FromScenes(*host), nav.settings));
+  const uint64_t builtBefore = NavigationSystem::MeshesBuilt();
+  for (auto _ : state) {
+    if (kept != Kept::InMemory) {
+      state.PauseTiming();
+      NavMeshCache::ForgetMemory();
+      if (kept == Kept::Nothing) Storage::Remove(file);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(nav.Bake());
+  }
+  const char* figure = kept == Kept::Nothing ? "ms_per_bake" : "ms_per_load";
+  state.counters[figure] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e3,
+                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["built"] = static_cast<double>(NavigationSystem::MeshesBuilt() - builtBefore);
+  NavMeshCache::ForgetMemory();
 }
 
 }  // namespace
 
 BENCHMARK(BM_PathsOn100mMeshWith50Obstacles);
-BENCHMARK(BM_Bake100mMeshWith50Obstacles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Bake100mMeshWith50Obstacles, from_geometry, Kept::Nothing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Bake100mMeshWith50Obstacles, kept_in_memory, Kept::InMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Bake100mMeshWith50Obstacles, kept_in_file, Kept::InFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() {

@@ -24,13 +24,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <climits>
+#include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/TypeNumber.h"
 
 namespace engine {
 
@@ -82,7 +86,7 @@ class MethodTable {
   }
 
   const Entry* Find(std::string_view name) const {
-    auto it = entries_.find(std::string(name));
+    auto it = entries_.find(name);  // by the view itself: a call by name builds no string
     return it == entries_.end() ? nullptr : &it->second;
   }
 
@@ -106,7 +110,11 @@ class MethodTable {
   }
 
  private:
-  std::unordered_map<std::string, Entry> entries_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
 };
 
 /// Per-frame hook lists a component can sit in.
@@ -119,6 +127,10 @@ struct ComponentType {
   uint32_t hookMask = 0;   ///< bit per Hook the type overrides
   bool ikPass = false;     ///< the type overrides OnIKPass
   MethodTable methods;
+  const std::type_info* info = nullptr;  ///< the type itself (a subclass without its own declaration differs)
+  /// What a cast of a component of exactly this type to each type asked for gives, by the asked type's
+  /// number (see ComponentCast): unknown yet, none, or the offset of that base in the object.
+  mutable std::vector<int32_t> casts;
 
   template <typename T>
   static const ComponentType& Of();
@@ -211,11 +223,38 @@ class Component : public Object {
   int pendingCalls_ = 0;
 };
 
+namespace detail {
+constexpr int32_t kCastUnknown = INT32_MIN;
+constexpr int32_t kCastNone = INT32_MIN + 1;
+}  // namespace detail
+
+/// dynamic_cast<T*>(component), with the answer kept per component type: the first cast of a type to T
+/// asks the language, later ones read the kept offset. The same answer, without walking the class
+/// tree and comparing type names on every look-up.
+template <typename T>
+T* ComponentCast(Component* component) {
+  if (!component) return nullptr;
+  const ComponentType& type = component->Type();
+  if (type.info != &typeid(*component)) return dynamic_cast<T*>(component);
+  const size_t target = detail::TypeNumber<detail::TypeFamily::ComponentCast, T>();
+  if (target >= type.casts.size()) type.casts.resize(target + 1, detail::kCastUnknown);
+  int32_t& kept = type.casts[target];
+  if (kept == detail::kCastUnknown) {
+    T* cast = dynamic_cast<T*>(component);
+    kept = cast ? static_cast<int32_t>(reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component))
+                : detail::kCastNone;
+    return cast;
+  }
+  if (kept == detail::kCastNone) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + kept);
+}
+
 template <typename T>
 const ComponentType& ComponentType::Of() {
   static const ComponentType type = [] {
     ComponentType t;
     t.name = T::StaticTypeName;
+    t.info = &typeid(T);
     t.executionOrder = T::ExecutionOrder;
     auto bit = [](Hook h) { return 1u << static_cast<int>(h); };
     if (!std::is_same_v<decltype(&T::OnFixedStep), void (Component::*)()>) t.hookMask |= bit(Hook::FixedStep);

@@ -43,6 +43,8 @@ Engine::~Engine() {
   SaveStore("shutting down");
   routines_.clear();
   calls_.clear();
+  systemsGoing_ = true;
+  systemSlots_.clear();
   for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->system.reset();
   systems_.clear();
   current = previous_;

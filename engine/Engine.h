@@ -36,6 +36,7 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/TypeNumber.h"
 
 namespace engine {
 
@@ -129,6 +130,9 @@ class Engine {
   void KeepAcrossScenes(Node* node);
   /// First active node with this name across loaded scenes.
   Node* FindNode(std::string_view name);
+  /// First active node across loaded scenes (the active one first, each depth first in hierarchy order)
+  /// for which `match` holds; the walk stops there.
+  Node* FindActiveNode(const std::function<bool(Node&)>& match);
 
   template <typename T>
   T* FindFirstOfType(bool includeInactive = false) {
@@ -150,20 +154,27 @@ class Engine {
   std::vector<Scene*> LoadedScenes();
 
   // Systems.
+  // Systems are asked for on every frame's paths (a ray, a sound, an agent): each type's system is
+  // kept by a number of its own, so a look-up after the first is one index.
   template <typename S>
   S& System() {
+    const size_t slot = detail::TypeNumber<detail::TypeFamily::System, S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return *static_cast<S*>(systemSlots_[slot]);
     for (auto& entry : systems_) {
-      if (entry.type == std::type_index(typeid(S))) return static_cast<S&>(*entry.system);
+      if (entry.type == std::type_index(typeid(S))) return *static_cast<S*>(KeepSlot(slot, entry.system.get()));
     }
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
     AddSystem(std::type_index(typeid(S)), std::move(owned));
+    KeepSlot(slot, &ref);
     return ref;
   }
   template <typename S>
   S* FindSystem() {
+    const size_t slot = detail::TypeNumber<detail::TypeFamily::System, S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S*>(systemSlots_[slot]);
     for (auto& entry : systems_) {
-      if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.system.get());
+      if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(KeepSlot(slot, entry.system.get()));
     }
     return nullptr;
   }
@@ -225,6 +236,8 @@ class Engine {
   template <typename S>
   void AddHostSystem(int order);
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  /// Keeps `system` under its type's number (not once the systems are being taken down); returns it.
+  EngineSystem* KeepSlot(size_t slot, EngineSystem* system);
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
   void ApplyPendingLoad();
   void AdvanceSceneLoads();
@@ -273,6 +286,8 @@ class Engine {
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::vector<SystemEntry> systems_;
   std::vector<EngineSystem*> systemOrder_;
+  std::vector<EngineSystem*> systemSlots_;  // by the system type's number
+  bool systemsGoing_ = false;
   HookList hooks_[static_cast<int>(Hook::Count)];
   std::vector<Ref<Component>> firstFramePending_;
   std::vector<std::shared_ptr<RoutineState>> routines_;

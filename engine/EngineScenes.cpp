@@ -142,14 +142,19 @@ void Engine::KeepAcrossScenes(Node* node) {
 }
 
 Node* Engine::FindNode(std::string_view name) {
+  return FindActiveNode([&](Node& n) { return n.name == name; });
+}
+
+Node* Engine::FindActiveNode(const std::function<bool(Node&)>& match) {
+  std::vector<Node*> stack;
   for (Scene* s : LoadedScenes()) {
-    std::vector<Node*> stack;
+    stack.clear();
     for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
       Node* n = stack.back();
       stack.pop_back();
       if (!n->activeSelf()) continue;
-      if (n->name == name) return n;
+      if (match(*n)) return n;
       for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
     }
   }

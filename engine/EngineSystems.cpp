@@ -34,6 +34,13 @@ void Engine::AddHostSystem(int order) {
   AddSystem(std::type_index(typeid(S)), std::make_unique<S>(*this), order);
 }
 
+EngineSystem* Engine::KeepSlot(size_t slot, EngineSystem* system) {
+  if (systemsGoing_ || !system) return system;
+  if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+  systemSlots_[slot] = system;
+  return system;
+}
+
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
   const int order = system->SystemOrder();
   AddSystem(type, std::move(system), order);

@@ -23,6 +23,16 @@ bool Node::activeInHierarchy() const {
   return scene_ && scene_->running();
 }
 
+const Node* Node::FirstActiveUpward() const {
+  if (!scene_ || !scene_->running()) return nullptr;
+  // The nodes from this one up to the highest inactive one are out of the tree; those above are in it.
+  const Node* first = this;
+  for (const Node* n = this; n; n = n->parent_) {
+    if (!n->activeSelf_) first = n->parent_;
+  }
+  return first;
+}
+
 void Node::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;

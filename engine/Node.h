@@ -70,7 +70,7 @@ class Node : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -78,13 +78,22 @@ class Node : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
+  }
+  /// Calls `f` on each component of type T until it returns true; true when one did.
+  template <typename T, typename F>
+  bool AnyComponent(F&& f) const {
+    for (const auto& c : components_) {
+      if (c->destroying_) continue;
+      if (auto* t = ComponentCast<T>(c.get()); t && f(*t)) return true;
+    }
+    return false;
   }
   template <typename T>
   T* GetComponentInParent(bool includeInactive = false) const {
-    for (const Node* n = this; n; n = n->parent_) {
-      if (!includeInactive && !n->activeInHierarchy()) continue;
+    // Every node above the first one active in the tree is active too.
+    for (const Node* n = includeInactive ? this : FirstActiveUpward(); n; n = n->parent_) {
       if (auto* t = n->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -92,17 +101,12 @@ class Node : public Object {
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (const auto& ch : children_) {
-      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    return FindInSubtree<T>(includeInactive);
   }
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    GetComponents(out);
-    for (const auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
+    CollectInSubtree(out, includeInactive);
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -123,6 +127,27 @@ class Node : public Object {
   friend class Engine;
   friend class Scene;
   Node(std::string name, ObjectId reserved);
+
+  /// This node or the nearest one above it that is active in the tree; nullptr when none is.
+  const Node* FirstActiveUpward() const;
+  // Below a node known to be active in the tree, a child is active in it exactly when it is active
+  // itself: the walks test that rather than the whole chain up at every node.
+  template <typename T>
+  T* FindInSubtree(bool includeInactive) const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_) {
+      if (!includeInactive && !ch->activeSelf_) continue;
+      if (auto* t = ch->template FindInSubtree<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  void CollectInSubtree(std::vector<T*>& out, bool includeInactive) const {
+    GetComponents(out);
+    for (const auto& ch : children_) {
+      if (includeInactive || ch->activeSelf_) ch->CollectInSubtree(out, includeInactive);
+    }
+  }
 
   bool activeSelf_ = true;
   bool destroying_ = false;

@@ -137,7 +137,7 @@ FileStatus Storage::ReadAll(const std::string& path, std::vector<uint8_t>& out) 
   return std::nullopt;
 }
 
-FileStatus Storage::ReplaceAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+FileStatus Storage::ReplaceAtomically(const std::string& path, std::span<const uint8_t> bytes, bool flushToDevice) {
   FileSystem& fs = Files();
   const std::string temp = path + ".tmp";
   int fd = -1;
@@ -154,7 +154,9 @@ FileStatus Storage::ReplaceAtomically(const std::string& path, std::span<const u
     if (n == 0) return fail(EIO, "cannot write " + temp);
     done += n;
   }
-  if (int e = fs.Sync(fd)) return fail(e, "cannot flush " + temp);
+  if (flushToDevice) {
+    if (int e = fs.Sync(fd)) return fail(e, "cannot flush " + temp);
+  }
   const int closed = fs.Close(fd);
   fd = -1;
   if (closed != 0) return fail(closed, "cannot close " + temp);
@@ -162,7 +164,7 @@ FileStatus Storage::ReplaceAtomically(const std::string& path, std::span<const u
   // Flush the folder too so that the rename itself survives a power cut; a folder that cannot be
   // opened for that (some file systems) does not undo a replace that has already happened.
   int dirFd = -1;
-  if (fs.Open(ParentOf(path), O_RDONLY | O_DIRECTORY, 0, dirFd) == 0) {
+  if (flushToDevice && fs.Open(ParentOf(path), O_RDONLY | O_DIRECTORY, 0, dirFd) == 0) {
     fs.Sync(dirFd);
     fs.Close(dirFd);
   }

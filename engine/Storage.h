@@ -46,8 +46,11 @@ class Storage {
   static FileStatus ReadAll(const std::string& path, std::vector<uint8_t>& out);
   /// Replaces the file at `path` with `bytes` so that it holds either the old or the new content,
   /// never a mix: writes "<path>.tmp" in the same folder, flushes it to the device and renames it
-  /// over `path`. On failure the old file is untouched and the temporary file removed.
-  static FileStatus ReplaceAtomically(const std::string& path, std::span<const uint8_t> bytes);
+  /// over `path`. On failure the old file is untouched and the temporary file removed. Without
+  /// `flushToDevice` the data is left to the system to write out: a power cut may then leave the old
+  /// content or a damaged file (for caches, which check what they read and can be made again).
+  static FileStatus ReplaceAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                      bool flushToDevice = true);
   /// Deletes the file at `path`; a missing file is not an error.
   static FileStatus Remove(const std::string& path);
 

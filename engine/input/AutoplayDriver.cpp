@@ -25,10 +25,9 @@ bool AutoplayDriver::CanClick(const Node* node) {
 Node* AutoplayDriver::FindClickable(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  for (Selectable* c : host->FindAllOfType<Selectable>()) {
-    if (c->node().name == name && CanClick(&c->node())) return &c->node();
-  }
-  return nullptr;
+  // The name first: it rules out nearly every node without a look at its components.
+  return host->FindActiveNode(
+      [&](Node& n) { return n.name == name && n.GetComponent<Selectable>() && CanClick(&n); });
 }
 
 void AutoplayDriver::Busy(double seconds) {

@@ -26,12 +26,18 @@ PointerTrigger* OnScreenControls::AddPad(Node& node, std::initializer_list<std::
 Selectable* OnScreenControls::Find(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  for (TouchButton* t : host->FindAllOfType<TouchButton>()) {
-    if (t->controlName != name || !t->enabled()) continue;
-    auto* control = t->node().GetComponent<Selectable>();
-    if (control && control->CanClick() == ClickResult::Clicked) return control;
-  }
-  return nullptr;
+  Selectable* found = nullptr;
+  // The first button of that name, in hierarchy order, whose control a person could touch now.
+  host->FindActiveNode([&](Node& n) {
+    return n.AnyComponent<TouchButton>([&](TouchButton& t) {
+      if (t.controlName != name || !t.enabled()) return false;
+      auto* control = n.GetComponent<Selectable>();
+      if (!control || control->CanClick() != ClickResult::Clicked) return false;
+      found = control;
+      return true;
+    });
+  });
+  return found;
 }
 
 bool Fingers::Press(std::string_view button, double now, double seconds) {

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavStatic.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/OffMeshLink.h"
@@ -136,15 +139,13 @@ NavGeometry NavGeometry::FromScenes(Engine& engine) {
   return g;
 }
 
-dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings) {
-  if (geometry.triangles.empty()) return nullptr;
-  BuildContext ctx;
-  const float* verts = geometry.vertices.data();
-  const int nverts = static_cast<int>(geometry.vertices.size() / 3);
-  const int ntris = static_cast<int>(geometry.triangleCount());
+namespace {
 
+// The voxel grid and build limits for the geometry: its bounds, cells grown for large scenes.
+rcConfig NavBuildConfig(const NavGeometry& geometry, const NavBuildSettings& settings) {
   rcConfig cfg{};
-  rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  if (geometry.vertices.empty()) return cfg;
+  rcCalcBounds(geometry.vertices.data(), static_cast<int>(geometry.vertices.size() / 3), cfg.bmin, cfg.bmax);
   float extent = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
   cfg.cs = std::max(settings.cellSize, extent / static_cast<float>(std::max(settings.maxCellsPerSide, 16)));
   cfg.ch = settings.cellHeight;
@@ -162,39 +163,80 @@ dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& set
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  return cfg;
+}
+
+// Steps of the build that are not in its configuration: change it whenever the build would bake other
+// tiles from the same geometry (a filter step, the links' radius, the polygon flags), so that tiles
+// kept from an earlier build are not used.
+constexpr uint32_t kBuildRecipe = 1;
+
+}  // namespace
+
+uint64_t NavBakeKey(const NavGeometry& geometry, const NavBuildSettings& settings) {
+  static_assert(sizeof(NavBuildSettings) == 7 * 4, "a new bake setting goes into the key");
+  ByteHash h;
+  h.AddValue(kBuildRecipe);
+  h.AddValue(DT_NAVMESH_VERSION);
+  const rcConfig cfg = NavBuildConfig(geometry, settings);
+  h.AddValue(cfg);
+  for (float f : {settings.agentRadius, settings.agentHeight, settings.maxClimb, settings.maxSlope, settings.cellSize,
+                  settings.cellHeight}) {
+    h.AddValue(f);
+  }
+  h.AddValue(settings.maxCellsPerSide);
+  h.AddValue(geometry.vertices.size());
+  h.Add(geometry.vertices.data(), geometry.vertices.size() * sizeof(float));
+  h.AddValue(geometry.triangles.size());
+  h.Add(geometry.triangles.data(), geometry.triangles.size() * sizeof(int));
+  h.AddValue(geometry.links.size());
+  for (const BakedLink& l : geometry.links) {
+    for (float f : {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z}) h.AddValue(f);
+    h.AddValue(static_cast<uint8_t>(l.bidirectional));
+  }
+  return h.value();
+}
+
+std::vector<uint8_t> BuildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings) {
+  if (geometry.triangles.empty()) return {};
+  BuildContext ctx;
+  const float* verts = geometry.vertices.data();
+  const int nverts = static_cast<int>(geometry.vertices.size() / 3);
+  const int ntris = static_cast<int>(geometry.triangleCount());
+  const rcConfig cfg = NavBuildConfig(geometry, settings);
 
   Heightfield solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    return nullptr;
+    return {};
   }
   std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geometry.triangles.data(), ntris, areas.data());
   if (!rcRasterizeTriangles(&ctx, verts, nverts, geometry.triangles.data(), areas.data(), ntris, *solid,
                             cfg.walkableClimb)) {
-    return nullptr;
+    return {};
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   Compact chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return nullptr;
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return {};
   solid.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
-  if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+  if (!rcBuildDistanceField(&ctx, *chf)) return {};
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
   Contours cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return {};
   PolyMesh pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return nullptr;
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return {};
   Detail dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-    return nullptr;
+    return {};
   }
-  if (pmesh->npolys == 0) return nullptr;
+  if (pmesh->npolys == 0) return {};
   if (pmesh->nverts >= 0xffff) {
     Log::Error("Navigation bake: the scene is too large for one mesh tile (", pmesh->nverts, " vertices)");
-    return nullptr;
+    return {};
   }
   for (int i = 0; i < pmesh->npolys; ++i) {
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = 0;
@@ -248,11 +290,22 @@ dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& set
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
     Log::Error("Navigation bake: the mesh data could not be packed");
-    return nullptr;
+    return {};
   }
+  std::vector<uint8_t> bytes(data, data + size);
+  dtFree(data);
+  return bytes;
+}
+
+dtNavMesh* LoadNavMesh(std::span<const uint8_t> tile) {
+  if (tile.empty() || tile.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+  // Detour writes its links into the tile it is given and frees it with the mesh: it gets its own copy.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  if (!data) return nullptr;
+  std::memcpy(data, tile.data(), tile.size());
   dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  if (!mesh || dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);  // a refused tile stays the caller's
     dtFreeNavMesh(mesh);
     Log::Error("Navigation bake: the mesh could not be set up");
     return nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // Builds a navigation mesh: gathers the triangles of the static geometry and the off-mesh links of the
 // loaded scenes, voxelises them with Recast and packs the result as one Detour tile.
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -34,7 +36,14 @@ struct NavGeometry {
   static NavGeometry FromScenes(Engine& engine);
 };
 
-/// Builds the mesh; nullptr (with a logged reason) when the build fails or there is nothing walkable.
-dtNavMesh* BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings);
+/// Builds the mesh as Detour's tile data, before a mesh loads it; empty (with a logged reason) when the
+/// build fails or there is nothing walkable.
+std::vector<uint8_t> BuildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings);
+/// A hash of everything BuildNavMeshData reads: the triangles, the links' ends and directions, the
+/// settings and the build's own constants. Equal keys bake equal tiles.
+uint64_t NavBakeKey(const NavGeometry& geometry, const NavBuildSettings& settings);
+/// A mesh over its own copy of `tile`; nullptr (logged) when Detour refuses it. `tile` must be data
+/// BuildNavMeshData made, or have passed NavMeshCache::IsSoundTile.
+dtNavMesh* LoadNavMesh(std::span<const uint8_t> tile);
 
 }  // namespace engine

@@ -10,11 +10,14 @@
 #include "engine/Node.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxPathPolys = 512;
+// Meshes built from geometry by this process (the rest came from the cache).
+uint64_t meshesBuilt = 0;
 constexpr int kMaxCorners = 256;
 const Vec3 kSnapExtents{2, 4, 2};
 
@@ -127,11 +130,20 @@ bool NavigationSystem::Bake() {
   w.polygons = 0;
   NavGeometry geometry = NavGeometry::FromScenes(w.engine);
   if (geometry.triangles.empty()) return false;
-  w.mesh.reset(BuildNavMesh(geometry, settings));
-  if (!w.mesh) {
-    Log::Error("Navigation bake found nothing to walk on among ", geometry.triangleCount(), " triangles");
-    return false;
+  // The same geometry with the same settings bakes the same tile: keep it rather than bake again.
+  const uint64_t key = NavBakeKey(geometry, settings);
+  NavMeshCache::Tile tile = NavMeshCache::Find(key);
+  if (!tile) {
+    ++meshesBuilt;
+    std::vector<uint8_t> built = BuildNavMeshData(geometry, settings);
+    if (built.empty()) {
+      Log::Error("Navigation bake found nothing to walk on among ", geometry.triangleCount(), " triangles");
+      return false;
+    }
+    tile = NavMeshCache::Store(key, std::move(built));
   }
+  w.mesh.reset(LoadNavMesh(*tile));
+  if (!w.mesh) return false;
   w.query.reset(dtAllocNavMeshQuery());
   if (!w.query || dtStatusFailed(w.query->init(w.mesh.get(), 4096))) {
     Log::Error("Navigation bake: the path search could not be set up");
@@ -258,6 +270,7 @@ std::unique_ptr<dtPathCorridor> NavigationSystem::NewCorridor() {
 dtNavMeshQuery* NavigationSystem::query() const { return impl_->query.get(); }
 const dtQueryFilter* NavigationSystem::filter() const { return &impl_->filter; }
 uint64_t NavigationSystem::pathSearches() const { return impl_->searches; }
+uint64_t NavigationSystem::MeshesBuilt() { return meshesBuilt; }
 
 NavLinkData NavigationSystem::LinkData(int index, Vec3 start, Vec3 end) const {
   NavLinkData d;

@@ -3,7 +3,8 @@
 // mesh is baked when a scene has been built, before its components wake (and again on Bake(), for
 // what is loaded then), from the solid colliders
 // marked as navigation geometry (Collider::navigationStatic, or under a NavStatic node) and the scene's
-// OffMeshLinks. Agents move after the frame's OnFrame hooks, each along its straight path, and keep
+// OffMeshLinks. A bake of geometry baked before loads the tile kept from then (NavMeshCache) instead
+// of building it again. Agents move after the frame's OnFrame hooks, each along its straight path, and keep
 // their paths as polygon corridors (Detour's) that follow small moves without a new search.
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,8 @@ namespace engine {
 class NavAgent;
 class OffMeshLink;
 
-/// How the mesh is built: the one agent size every agent shares.
+/// How the mesh is built: the one agent size every agent shares. Part of the key baked tiles are kept
+/// under (NavMeshCache).
 struct NavBuildSettings {
   float agentRadius = 0.5f;   ///< metres kept from walls
   float agentHeight = 2.0f;   ///< metres of headroom needed
@@ -90,6 +92,9 @@ class NavigationSystem : public EngineSystem {
   uint32_t generation() const { return generation_; }
   /// Full path searches run so far, by agents and path queries (tests and benchmarks).
   uint64_t pathSearches() const;
+  /// Meshes this process has built from geometry; a bake of geometry baked before (in this process, or
+  /// in an earlier run with the same data folder) loads the kept tile instead (tests and benchmarks).
+  static uint64_t MeshesBuilt();
 
  private:
   struct Impl;

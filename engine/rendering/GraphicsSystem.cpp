@@ -16,15 +16,28 @@ GraphicsSystem& Gfx() { return Engine::Current().System<GraphicsSystem>(); }
 
 void GraphicsSystem::Add(Camera& camera) { cameras_.Add(camera); }
 void GraphicsSystem::Remove(Camera& camera) { cameras_.Remove(camera); }
-void GraphicsSystem::Add(ParticleSystem& system) { particles_.Add(system); }
-void GraphicsSystem::Remove(ParticleSystem& system) { particles_.Remove(system); }
+void GraphicsSystem::Add(ParticleSystem& system) {
+  particles_.Add(system);
+  Wake(system);
+}
+void GraphicsSystem::Remove(ParticleSystem& system) {
+  particles_.Remove(system);
+  stepped_.Remove(system);
+}
+void GraphicsSystem::Wake(ParticleSystem& system) {
+  if (system.needsSteps() && particles_.Contains(system)) stepped_.Add(system);
+}
 std::vector<Camera*> GraphicsSystem::Cameras() const { return cameras_.Live(); }
 
 void GraphicsSystem::AfterLateFrame() {
   const Clock& clock = host_.clock();
-  particles_.ForEach([&](ParticleSystem& p) {
+  // Each system steps on its own, so the ones with nothing to do can be left out.
+  std::vector<ParticleSystem*> idle;
+  stepped_.ForEach([&](ParticleSystem& p) {
     p.Simulate(p.useUnscaledTime ? clock.unscaledDeltaTime : clock.frameDeltaTime);
+    if (!p.needsSteps()) idle.push_back(&p);
   });
+  for (ParticleSystem* p : idle) stepped_.Remove(*p);
 
   std::vector<Camera*> order = Cameras();
   std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -1,5 +1,6 @@
 #pragma once
-// The host's drawing phase, headless: after the late hooks it advances particle systems,
+// The host's drawing phase, headless: after the late hooks it advances the particle systems that have
+// something to advance (a stopped one without particles is left alone until it plays or emits),
 // then lets each enabled camera (lowest depth first) run the image effects on its node, which record
 // their full-screen passes. It also keeps the screen size and the scene's render settings.
 #include <cstdint>
@@ -62,6 +63,8 @@ class GraphicsSystem : public EngineSystem {
   void Remove(Camera& camera);
   void Add(ParticleSystem& system);
   void Remove(ParticleSystem& system);
+  /// An enabled particle system that needs steps again (see ParticleSystem::needsSteps).
+  void Wake(ParticleSystem& system);
   /// Enabled cameras in the order they were enabled.
   std::vector<Camera*> Cameras() const;
 
@@ -76,7 +79,8 @@ class GraphicsSystem : public EngineSystem {
 
   Engine& host_;
   RefList<Camera> cameras_;
-  RefList<ParticleSystem> particles_;
+  RefList<ParticleSystem> particles_;  // enabled
+  RefList<ParticleSystem> stepped_;    // enabled and needing steps: the ones the frame advances
   std::shared_ptr<RenderTexture> frameA_, frameB_;
   int64_t blitCount_ = 0;
   std::deque<BlitRecord> blits_;

@@ -29,6 +29,7 @@ void ParticleSystem::ForTree(bool withChildren, F&& f) {
 void ParticleSystem::PlayOne() {
   if (paused_) {  // a paused system carries on where it was
     paused_ = false;
+    Wake();
     return;
   }
   if (playing_ && emitting_) return;
@@ -38,6 +39,13 @@ void ParticleSystem::PlayOne() {
   delayLeft_ = startDelay;
   emitCarry_ = 0;
   fresh_ = true;  // the bursts at time 0 go out with the first step
+  Wake();
+}
+
+void ParticleSystem::Wake() {
+  if (Engine* host = Engine::TryCurrent()) {
+    if (GraphicsSystem* gfx = host->FindSystem<GraphicsSystem>()) gfx->Wake(*this);
+  }
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -63,7 +71,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+  const size_t before = alive_.size();
   for (int i = 0; i < count && static_cast<int>(alive_.size()) < maxParticles; ++i) alive_.push_back(startLifetime);
+  if (before == 0 && !alive_.empty()) Wake();
 }
 
 bool ParticleSystem::isEmitting() const { return playing_ && !paused_ && emitting_; }

@@ -55,6 +55,8 @@ class ParticleSystem : public Component {
 
   /// Advances by `deltaSeconds` (the host calls it each frame).
   void Simulate(double deltaSeconds);
+  /// A step would change something: not paused, and playing or with particles left.
+  bool needsSteps() const { return !paused_ && (playing_ || !alive_.empty()); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -65,6 +67,8 @@ class ParticleSystem : public Component {
   template <typename F>
   void ForTree(bool withChildren, F&& f);
   void PlayOne();
+  /// Tells the host to step it again (it started playing or has new particles).
+  void Wake();
   void PlayAll() { Play(); }
   void StopAll() { Stop(); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/Clock.h"
 #include "engine/Storage.h"
@@ -116,6 +117,57 @@ TEST_F(EffectsTest, StopLetsParticlesDieAndClearRemovesThem) {
   Seconds(0.5);
   EXPECT_EQ(ps->particleCount(), before);
   EXPECT_TRUE(ps->isPaused());
+}
+
+// The frame leaves a system with nothing to do alone; each way of giving it something brings it back.
+TEST_F(EffectsTest, AnIdleSystemIsSteppedAgainOnceItPlaysEmitsOrResumes) {
+  struct Case {
+    const char* what;
+    std::function<void(ParticleSystem&)> wake;
+    int liveAfterWake;  // particles right after the wake's first frame
+  };
+  const Case cases[] = {
+      {"emitted while stopped", [](ParticleSystem& p) { p.Emit(3); }, 3},
+      {"played", [](ParticleSystem& p) { p.Play(); }, 2},
+      {"played while inactive, then activated",
+       [this](ParticleSystem& p) {
+         p.node().SetActive(false);
+         p.Play();
+         p.node().SetActive(true);
+       },
+       2},
+      {"paused, then played again",
+       [this](ParticleSystem& p) {
+         p.Play();
+         Frames(1);
+         p.Pause();
+         Seconds(1);
+         EXPECT_EQ(p.particleCount(), 2) << "paused: nothing dies";
+         p.Play();
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Node* node = Make("Spark");
+    node->SetActive(false);
+    auto* ps = node->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.2f;
+    ps->startLifetime = 0.4f;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 2}};
+    node->SetActive(true);
+    Seconds(1);  // idle all along
+    c.wake(*ps);
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), c.liveAfterWake);
+    Seconds(1);
+    EXPECT_EQ(ps->particleCount(), 0) << "its particles die in the frames after";
+    EXPECT_TRUE(ps->isStopped());
+    host().DestroyNow(node);
+  }
 }
 
 TEST_F(EffectsTest, InterfaceParticlesFlyToTheTargetAndReportCompletionOnceOnRealTime) {
