@@ -25,7 +25,10 @@ bool AutoplayDriver::CanClick(const Node* node) {
 Node* AutoplayDriver::FindClickable(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  for (Selectable* c : host->FindAllOfType<Selectable>()) {
+  // Inactive ones included: the name is the cheaper test, and CanClick rules out what is not active.
+  std::vector<Selectable*> controls;
+  host->FindAllOfType(controls, true);
+  for (Selectable* c : controls) {
     if (c->node().name == name && CanClick(&c->node())) return &c->node();
   }
   return nullptr;

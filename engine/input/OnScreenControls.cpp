@@ -26,7 +26,10 @@ PointerTrigger* OnScreenControls::AddPad(Node& node, std::initializer_list<std::
 Selectable* OnScreenControls::Find(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  for (TouchButton* t : host->FindAllOfType<TouchButton>()) {
+  // Inactive ones included: the name is the cheaper test, and CanClick rules out what is not active.
+  std::vector<TouchButton*> buttons;
+  host->FindAllOfType(buttons, true);
+  for (TouchButton* t : buttons) {
     if (t->controlName != name || !t->enabled()) continue;
     auto* control = t->node().GetComponent<Selectable>();
     if (control && control->CanClick() == ClickResult::Clicked) return control;
