@@ -159,12 +159,24 @@ class Engine {
   // Systems.
   template <typename S>
   S& System() {
+    // The host that asked last on this thread and its system of this type: systems live as long as
+    // their host (until it is torn down), and a host's number is never reused.
+    struct Last {
+      uint64_t host = 0;
+      S* system = nullptr;
+    };
+    static thread_local Last last;
+    if (last.host == number_ && !tearingDown_) return *last.system;
     for (auto& entry : systems_) {
-      if (entry.type == std::type_index(typeid(S))) return static_cast<S&>(*entry.system);
+      if (entry.type == std::type_index(typeid(S))) {
+        last = {number_, static_cast<S*>(entry.system.get())};
+        return *last.system;
+      }
     }
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
     AddSystem(std::type_index(typeid(S)), std::move(owned));
+    last = {number_, &ref};
     return ref;
   }
   template <typename S>
@@ -308,6 +320,8 @@ class Engine {
   EngineSettings settings_;
   Clock clock_;
   Engine* previous_;
+  static inline uint64_t hostsMade_ = 0;
+  const uint64_t number_ = ++hostsMade_;  // this host's number, from 1
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> assets_;
   std::unique_ptr<Scene> active_;
