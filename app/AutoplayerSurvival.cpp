@@ -1,7 +1,9 @@
 // The autoplayer in survival: the hunt's hold-to-scope shot, aimed first at what threatens the player.
 // It reads the screen as a person does: who is running or charging at it, which gunner has it in its
 // sights (its muzzle flashing), what stands in the open, and whether it is being walked on.
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "core/MConstants.h"
@@ -74,17 +76,18 @@ Node* Autoplayer::ChooseThreat(Vec3& aim) {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return nullptr;
   const Vec3 eye = camera->node().transform.position();
-  Node* best = nullptr;
-  float bestScore = 0;
+  // The nearest by score of those in sight, the first listed among equals. Sight costs a ray, so the
+  // candidates are ranked first and looked at from the best down until one is in sight.
+  struct Candidate {
+    Node* target;
+    Vec3 at;
+    float score;
+  };
+  std::vector<Candidate> candidates;
   auto consider = [&](Node& target, float rank) {
     const Vec3 at = AimOf(target);
-    if (!InSight(*camera, target, at)) return;
     const float score = Vec3::Distance(eye, at) + rank - (&target == threat_.Get() ? kFollowedLead : 0.0f);
-    if (!best || score < bestScore) {
-      best = &target;
-      bestScore = score;
-      aim = at;
-    }
+    candidates.push_back({&target, at, score});
   };
   for (SocideBoomber* bomber : engine::FindAllOfType<SocideBoomber>()) {
     if (!bomber->IsDie) consider(bomber->node(), bomber->StartFolowing ? 0.0f : kGunnerRank);
@@ -102,7 +105,14 @@ Node* Autoplayer::ChooseThreat(Vec3& aim) {
   for (engine::KitEnemy* fighter : engine::FindAllOfType<engine::KitEnemy>()) {
     if (!fighter->dead()) consider(fighter->node(), fighter->playerVisible ? kGunnerRank : kAnimalRank);
   }
-  return best;
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+  for (const Candidate& c : candidates) {
+    if (!InSight(*camera, *c.target, c.at)) continue;
+    aim = c.at;
+    return c.target;
+  }
+  return nullptr;
 }
 
 void Autoplayer::PlaySurvival(FirstPersonPlayer& player) {

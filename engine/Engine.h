@@ -29,7 +29,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -134,15 +136,20 @@ class Engine {
   /// for which `match` holds; the walk stops there.
   Node* FindActiveNode(const std::function<bool(Node&)>& match);
 
+  /// Look-ups by type across the loaded scenes, in scene and tree order (as Scene::FindAll). What a type
+  /// matched is kept until Node::treeVersion() moves; whether a node is active is read at each call.
   template <typename T>
   T* FindFirstOfType(bool includeInactive = false) {
-    std::vector<T*> all;
-    FindAllOfType(all, includeInactive);
-    return all.empty() ? nullptr : all.front();
+    for (const TypeMatch& m : MatchesOfType<T>()) {
+      if (includeInactive || m.node->activeInHierarchy()) return static_cast<T*>(m.match);
+    }
+    return nullptr;
   }
   template <typename T>
   void FindAllOfType(std::vector<T*>& out, bool includeInactive = false) {
-    for (Scene* s : LoadedScenes()) s->FindAll(out, includeInactive);
+    for (const TypeMatch& m : MatchesOfType<T>()) {
+      if (includeInactive || m.node->activeInHierarchy()) out.push_back(static_cast<T*>(m.match));
+    }
   }
   template <typename T>
   std::vector<T*> FindAllOfType(bool includeInactive = false) {
@@ -230,6 +237,41 @@ class Engine {
     bool isNode;
   };
   struct Builder;
+  // One component a look-up by type matched: its node, and the component as that type.
+  struct TypeMatch {
+    const Node* node;
+    void* match;
+  };
+  struct TypeMatches {
+    uint64_t treeVersion = 0;
+    bool valid = false;
+    std::vector<TypeMatch> matches;
+  };
+  // Every component of type T across the loaded scenes, inactive included, in tree order.
+  template <typename T>
+  const std::vector<TypeMatch>& MatchesOfType() {
+    TypeMatches& kept = typeMatches_[std::type_index(typeid(T))];
+    if (!kept.valid || kept.treeVersion != Node::treeVersion()) {
+      kept.matches.clear();
+      std::vector<T*> found;
+      for (Scene* s : LoadedScenes()) {
+        found.clear();
+        s->FindAll(found, true);
+        for (T* t : found) kept.matches.push_back({&NodeOf(*t), static_cast<void*>(t)});
+      }
+      kept.treeVersion = Node::treeVersion();
+      kept.valid = true;
+    }
+    return kept.matches;
+  }
+  template <typename T>
+  static const Node& NodeOf(const T& t) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return t.node();
+    } else {
+      return dynamic_cast<const Component&>(t).node();
+    }
+  }
 
   /// Makes the host's own systems, each at its place in the frame (EngineSystems.cpp).
   void AddHostSystems();
@@ -296,6 +338,7 @@ class Engine {
   std::vector<ExceptionListener> exceptionListeners_;
   int deferWake_ = 0;  // > 0 while a scene or copy is being built
   std::vector<Ref<Component>> deferred_;
+  std::unordered_map<std::type_index, TypeMatches> typeMatches_;
   uint64_t serial_ = 0;
   uint64_t routineSerial_ = 0;
   uint64_t callSerial_ = 0;

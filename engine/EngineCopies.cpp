@@ -55,6 +55,7 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
         n->scene_ = &scene;
         n->parent_ = into;
         (into ? into->children_ : scene.roots_).push_back(std::move(owned));
+        ++Node::treeVersion_;
         for (const auto& c : from.components_) {
           if (c->destroying_) continue;
           n->Attach(c->Clone());

@@ -39,6 +39,7 @@ void Engine::ProcessDestroys() {
 // Marks the nodes of a tree as going and lists, in tree order, their components not yet going.
 void Engine::CollectDoomed(Node& node, std::vector<Ref<Component>>& out) {
   node.destroying_ = true;
+  ++Node::treeVersion_;
   for (auto& c : node.components_) {
     if (!c->destroying_) out.emplace_back(c.get());
   }
@@ -93,6 +94,7 @@ void Engine::DestroyNow(Component* component) {
   if (!component || component->destroying_) return;
   Ref<Component> keep(component);
   component->destroying_ = true;
+  ++Node::treeVersion_;
   Refresh(*component);
   if (!keep) return;
   StopRoutines(*component, {}, true);
@@ -107,6 +109,7 @@ void Engine::DestroyNow(Component* component) {
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
   ++component->node_->componentsVersion_;
+  ++Node::treeVersion_;
   owned.reset();
 }
 

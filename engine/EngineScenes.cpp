@@ -139,6 +139,7 @@ void Engine::KeepAcrossScenes(Node* node) {
     for (auto& c : n->children_) stack.push_back(c.get());
   }
   persistent_->roots_.push_back(std::move(owned));
+  ++Node::treeVersion_;
 }
 
 Node* Engine::FindNode(std::string_view name) {

@@ -12,6 +12,7 @@ Node::Node(std::string n) : name(std::move(n)) {}
 Node::Node(std::string n, ObjectId reserved) : Object(reserved), name(std::move(n)) {}
 
 Node::~Node() {
+  ++treeVersion_;
   components_.clear();
   children_.clear();
 }
@@ -68,6 +69,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
   }
   to.push_back(std::move(self));
+  ++treeVersion_;
   transform.ParentChanged();
 
   if (worldPositionStays) {
@@ -97,6 +99,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(list[current]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  ++treeVersion_;
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -151,6 +154,7 @@ Component* Node::Attach(std::unique_ptr<Component> component) {
   raw->node_ = this;
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  ++treeVersion_;
   if (scene_) scene_->engine().ComponentAttached(*raw);
   return raw;
 }

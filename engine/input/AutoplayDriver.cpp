@@ -25,9 +25,13 @@ bool AutoplayDriver::CanClick(const Node* node) {
 Node* AutoplayDriver::FindClickable(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  // The name first: it rules out nearly every node without a look at its components.
-  return host->FindActiveNode(
-      [&](Node& n) { return n.name == name && n.GetComponent<Selectable>() && CanClick(&n); });
+  // Inactive ones included: the name is the cheaper test, and CanClick rules out what is not active.
+  std::vector<Selectable*> controls;
+  host->FindAllOfType(controls, true);
+  for (Selectable* c : controls) {
+    if (c->node().name == name && CanClick(&c->node())) return &c->node();
+  }
+  return nullptr;
 }
 
 void AutoplayDriver::Busy(double seconds) {

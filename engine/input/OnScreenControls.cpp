@@ -26,18 +26,15 @@ PointerTrigger* OnScreenControls::AddPad(Node& node, std::initializer_list<std::
 Selectable* OnScreenControls::Find(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
-  Selectable* found = nullptr;
-  // The first button of that name, in hierarchy order, whose control a person could touch now.
-  host->FindActiveNode([&](Node& n) {
-    return n.AnyComponent<TouchButton>([&](TouchButton& t) {
-      if (t.controlName != name || !t.enabled()) return false;
-      auto* control = n.GetComponent<Selectable>();
-      if (!control || control->CanClick() != ClickResult::Clicked) return false;
-      found = control;
-      return true;
-    });
-  });
-  return found;
+  // Inactive ones included: the name is the cheaper test, and CanClick rules out what is not active.
+  std::vector<TouchButton*> buttons;
+  host->FindAllOfType(buttons, true);
+  for (TouchButton* t : buttons) {
+    if (t->controlName != name || !t->enabled()) continue;
+    auto* control = t->node().GetComponent<Selectable>();
+    if (control && control->CanClick() == ClickResult::Clicked) return control;
+  }
+  return nullptr;
 }
 
 bool Fingers::Press(std::string_view button, double now, double seconds) {

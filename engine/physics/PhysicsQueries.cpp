@@ -190,6 +190,50 @@ bool PhysicsWorld::Impl::SweepQuery(Vec3 origin, float radius, Vec3 direction, f
   return !out.empty();
 }
 
+namespace {
+
+// Where a shape lies against a sphere, judged from the box around it: wholly outside, wholly inside, or
+// near enough to the surface that only the library's exact test can tell.
+enum class Reach { Outside, Inside, Unsure };
+
+Reach ReachOf(const btCollisionShape& shape, const btTransform& pose, const btVector3& centre, float radius) {
+  btVector3 lo, hi;
+  shape.getAabb(pose, lo, hi);
+  // The nearest and farthest points of the box from the centre.
+  float near2 = 0, far2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    const float c = centre[i], a = lo[i], b = hi[i];
+    const float gap = c < a ? a - c : (c > b ? c - b : 0.0f);
+    const float reach = std::max(std::fabs(c - a), std::fabs(c - b));
+    near2 += gap * gap;
+    far2 += reach * reach;
+  }
+  // Well clear of the surface (a centimetre and a little per metre of radius): the library's own
+  // tests agree with the box there. A triangle mesh inside is left to the library, which may skip
+  // degenerate triangles.
+  const float band = 0.01f + 1e-4f * radius;
+  if (near2 > (radius + band) * (radius + band)) return Reach::Outside;
+  if (radius > band && far2 < (radius - band) * (radius - band) && !shape.isConcave()) return Reach::Inside;
+  return Reach::Unsure;
+}
+
+}  // namespace
+
+// The objects the library's own contact test would try: those whose broadphase box meets the probe's.
+struct PhysicsWorld::Impl::OverlapCandidates : btBroadphaseAabbCallback {
+  const btCollisionObject* probe;
+  uint32_t mask;
+  bool triggers;
+  std::vector<btCollisionObject*> objects;
+  OverlapCandidates(const btCollisionObject* p, uint32_t m, bool t) : probe(p), mask(m), triggers(t) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const ObjectEntry* entry = ProxyEntry(proxy);
+    if (object != probe && entry && Accept(*entry, mask, triggers)) objects.push_back(object);
+    return true;
+  }
+};
+
 std::vector<ColliderEntry*> PhysicsWorld::Impl::Overlap(Vec3 center, float radius, uint32_t mask, bool triggers) {
   SyncFresh();
   btSphereShape sphere(std::max(radius, 1e-4f));
@@ -197,7 +241,47 @@ std::vector<ColliderEntry*> PhysicsWorld::Impl::Overlap(Vec3 center, float radiu
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(MakeTransform(center, Quat::Identity()));
   OverlapCallback cb(mask, triggers, &probe);
-  world.contactTest(&probe, cb);
+  // The library's contact test runs its full narrow phase on every object near the sphere, which for a
+  // shape deep inside a large sphere is the costliest case of all. Shapes whose box lies wholly inside
+  // or outside the sphere are decided from the box; only an object with a shape near the surface goes
+  // to the library's exact test, so the answer is the one the library gives.
+  btVector3 lo, hi;
+  sphere.getAabb(probe.getWorldTransform(), lo, hi);
+  OverlapCandidates candidates(&probe, mask, triggers);
+  broadphase.aabbTest(lo, hi, candidates);
+  const btVector3 centre = probe.getWorldTransform().getOrigin();
+  const float r = sphere.getRadius();
+  std::vector<ColliderEntry*> inside;
+  for (btCollisionObject* object : candidates.objects) {
+    const ObjectEntry* o = EntryOf(object);
+    const btCollisionShape* shape = object->getCollisionShape();
+    bool unsure = false;
+    inside.clear();
+    if (o->isBody && shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes() && !unsure; ++i) {
+        const Reach reach = ReachOf(*compound->getChildShape(i), object->getWorldTransform() * compound->getChildTransform(i),
+                                    centre, r);
+        if (reach == Reach::Unsure) unsure = true;
+        if (reach == Reach::Inside) {
+          if (ColliderEntry* e = ColliderOf(o, i)) inside.push_back(e);
+        }
+      }
+    } else {
+      const Reach reach = ReachOf(*shape, object->getWorldTransform(), centre, r);
+      unsure = reach == Reach::Unsure;
+      if (reach == Reach::Inside && !o->colliders.empty()) inside.push_back(o->colliders.front());
+    }
+    if (unsure) {
+      world.contactPairTest(&probe, object, cb);
+      continue;
+    }
+    for (ColliderEntry* e : inside) {
+      if (AcceptChild(*e, mask, triggers) && std::find(cb.found.begin(), cb.found.end(), e) == cb.found.end()) {
+        cb.found.push_back(e);
+      }
+    }
+  }
   std::sort(cb.found.begin(), cb.found.end(),
             [](const ColliderEntry* x, const ColliderEntry* y) { return x->serial < y->serial; });
   return std::move(cb.found);

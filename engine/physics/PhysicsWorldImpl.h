@@ -244,6 +244,7 @@ struct PhysicsWorld::Impl {
   struct RayCallback;
   struct SweepCallback;
   struct OverlapCallback;
+  struct OverlapCandidates;
   static bool Accept(const ObjectEntry& o, uint32_t mask, bool triggers);
   static bool AcceptChild(const ColliderEntry& e, uint32_t mask, bool triggers);
   // Length of a query ray: its own, or (when very long) as far as the world reaches.

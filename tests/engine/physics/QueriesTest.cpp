@@ -133,6 +133,62 @@ TEST_F(PhysicsQueries, OverlapSphereFillsAFixedBufferAndReportsHowManyItWrote) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5.0f, big, LayerMask::All, false), 9);
 }
 
+TEST_F(PhysicsQueries, OverlapSphereFindsShapesDeepInsideAtTheSurfaceAndOnlyTheirInsideChildren) {
+  // A large sphere at the origin (radius 40): shapes deep inside, one holding the centre, shapes just
+  // inside and just outside its surface, a box whose bounds reach in while it stays out, bodies with a
+  // child inside and a child outside or at the surface, a ground mesh and a trigger.
+  const float R = 40;
+  Box("deepBox", {10, 0, 0}, {2, 2, 2}, 3)->node().transform.SetLocalRotation(Quat::Euler(0, 30, 0));
+  auto* capsule = Place("centreCapsule", {0, 0.5f, 0})->AddComponent<CapsuleCollider>();
+  capsule->radius = 0.5f;
+  capsule->height = 3;
+  Sphere("edgeSphere", {R + 0.995f, 0, 0}, 1);
+  Sphere("grazedSphere", {-(R + 1.005f), 0, 0}, 1);
+  Box("cornerBox", {29.5f, 29.5f, 0}, {2, 2, 2})->node().transform.SetLocalRotation(Quat::Euler(0, 0, 45));
+  Box("farBox", {0, 0, 60}, {1, 1, 1});
+  auto body = [&](const std::string& name, Vec3 at, Vec3 second) {
+    Node* root = Place(name, at);
+    root->AddComponent<RigidBody>()->isKinematic = true;
+    auto* inner = Make(name + "In", root)->AddComponent<CapsuleCollider>();
+    inner->radius = 0.3f;
+    Node* outer = Make(name + "Out", root);
+    outer->transform.SetLocalPosition(second);
+    outer->AddComponent<SphereCollider>()->radius = 0.5f;
+    return root;
+  };
+  Node* rig = body("rig", {5, 0, 5}, {40, 0, 0});  // its second child lies well outside
+  body("rigEdge", {0, 0, -5}, {0, 0, -35.51f});    // its second child is 0.01 beyond the surface
+  Node* ground = Place("ground", {0, -1, 0});
+  ground->AddComponent<MeshCollider>()->mesh = TriangleMesh::Grid({20, 20}, 4);
+  Sphere("triggerIn", {0, 5, 0}, 0.5f)->isTrigger = true;
+  Frames(1);
+
+  struct Case {
+    uint32_t mask;
+    bool triggers;
+    std::vector<std::string> expected;  // in registration order
+  };
+  const Case cases[] = {
+      {LayerMask::All, true, {"deepBox", "centreCapsule", "edgeSphere", "rigIn", "rigEdgeIn", "ground", "triggerIn"}},
+      {LayerMask::All, false, {"deepBox", "centreCapsule", "edgeSphere", "rigIn", "rigEdgeIn", "ground"}},
+      {LayerMask::Of({3}), true, {"deepBox"}},
+      {LayerMask::All & ~LayerMask::Of({3}), false, {"centreCapsule", "edgeSphere", "rigIn", "rigEdgeIn", "ground"}},
+  };
+  std::array<Collider*, 32> found{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mask " << c.mask << " triggers " << c.triggers);
+    const int n = Physics::OverlapSphere({0, 0, 0}, R, found, c.mask, c.triggers);
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back(found[static_cast<size_t>(i)]->node().name);
+    EXPECT_EQ(names, c.expected);
+  }
+  // Moved out of the sphere, a body's inside child is no longer found.
+  rig->transform.SetLocalPosition({5, 0, 60});
+  Frames(1);
+  const int n = Physics::OverlapSphere({0, 0, 0}, R, found);
+  for (int i = 0; i < n; ++i) EXPECT_NE(found[static_cast<size_t>(i)]->node().name, "rigIn");
+}
+
 TEST_F(PhysicsQueries, HitsReportTheRigidBodyAndItsNodeForChildColliders) {
   Node* body = Place("body", {0, 0, 5});
   auto* rb = body->AddComponent<RigidBody>();
