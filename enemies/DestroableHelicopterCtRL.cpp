@@ -2,6 +2,7 @@
 
 #include "core/MConstants.h"
 #include "enemies/FOVDetection.h"
+#include "enemies/SightGunner.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
@@ -43,19 +44,7 @@ void DestroableHelicopterCtRL::OnFirstFrame() {
 
 void DestroableHelicopterCtRL::OnFrame() {
   if (isDead || MConstants::isGameOver) return;
-  const engine::Node* target = player.Get();
-  isInFov = target && inFOV(node(), *target, maxAngle, maxRadius, playerMask);
-  if (!isInFov) {
-    if (engine::Node* flash = muzzle.Get()) flash->SetActive(false);
-    return;
-  }
-  const Vec3 at = target->transform.position();
-  if (engine::Node* g = gun.Get()) g->transform.LookAt(at);
-  if (engine::Node* body = parentRoot.Get()) body->transform.LookAt(Vec3(at.x, body->transform.position().y, at.z));
-  if (auto* follow = GetComponent<engine::SmoothFollow>()) {
-    follow->target = player;
-    if (engine::TweenPath* path = FlightPath.Get()) path->Kill();
-  }
+  sight_gunner::Watch(*this, FlightPath.Get(), &DestroableHelicopterCtRL::inFOV);
 }
 
 engine::Routine DestroableHelicopterCtRL::StartFiring() {
@@ -65,16 +54,7 @@ engine::Routine DestroableHelicopterCtRL::StartFiring() {
     co_await engine::Until([this] { return isInFov; });
     if (engine::Node* flash = muzzle.Get()) flash->SetActive(!flash->activeSelf());
     co_await engine::Seconds(FOVDetection::kShotSeconds);
-    FirstPersonPlayer* target = FirstPersonPlayer::instance.Get();
-    if (!target) co_return;
-    if (engine::Random::Int(0, 100) > FOVDetection::kHitDraw) {
-      ++hits_;
-      target->ApplyDamage(PlayerDamage, nullptr, false);
-    }
-    rayOrigin = transform().position() + Vec3(0, 2, 0);
-    targetPos = target->transform().position();
-    const Vec3 to = targetPos - rayOrigin;
-    targetDir = to.Magnitude() > 1e-5f ? to.Normalized() : Vec3::Zero();
+    if (!sight_gunner::Shoot(*this, FOVDetection::kHitDraw, hits_)) co_return;
   }
 }
 

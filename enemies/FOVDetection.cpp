@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "enemies/SightGunner.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
@@ -62,21 +63,7 @@ void FOVDetection::OnFirstFrame() {
 
 void FOVDetection::OnFrame() {
   if (isDead) return;
-  const engine::Node* target = player.Get();
-  isInFov = target && inFOV(node(), *target, maxAngle, maxRadius, playerMask);
-  if (!isInFov) {
-    if (engine::Node* flash = muzzle.Get()) flash->SetActive(false);
-    return;
-  }
-  const Vec3 at = target->transform.position();
-  if (engine::Node* g = gun.Get()) g->transform.LookAt(at);
-  if (engine::Node* body = parentRoot.Get()) {
-    body->transform.LookAt(Vec3(at.x, body->transform.position().y, at.z));
-  }
-  if (auto* follow = GetComponent<engine::SmoothFollow>()) {
-    follow->target = player;
-    if (engine::TweenPath* path = flightPath.Get()) path->Kill();
-  }
+  sight_gunner::Watch(*this, flightPath.Get(), &FOVDetection::inFOV);
 }
 
 engine::Routine FOVDetection::StartFiring() {
@@ -86,15 +73,7 @@ engine::Routine FOVDetection::StartFiring() {
     co_await engine::Until([this] { return isInFov; });
     if (engine::Node* flash = muzzle.Get()) flash->SetActive(!flash->activeSelf());
     co_await engine::Seconds(kShotSeconds);
-    FirstPersonPlayer* target = FirstPersonPlayer::instance.Get();
-    if (!target) co_return;
-    if (engine::Random::Int(0, 100) > kHitDraw) {
-      ++hits_;
-      target->ApplyDamage(PlayerDamage, nullptr, false);
-    }
-    rayOrigin = transform().position() + Vec3(0, 2, 0);
-    targetPos = target->transform().position();
-    targetDir = SafeNormal(targetPos - rayOrigin);
+    if (!sight_gunner::Shoot(*this, kHitDraw, hits_)) co_return;
   }
 }
 
