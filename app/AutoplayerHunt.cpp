@@ -62,9 +62,9 @@ bool AimPointOf(const AnimalController& animal, Vec3& aim) {
   const engine::Node& node = chosen->node();
   aim = node.transform.position();
   if (const auto* box = node.GetComponent<engine::BoxCollider>()) {
-    aim = node.transform.TransformPoint(box->center);
+    aim = node.transform.TransformPoint(box->center());
   } else if (const auto* sphere = node.GetComponent<engine::SphereCollider>()) {
-    aim = node.transform.TransformPoint(sphere->center);
+    aim = node.transform.TransformPoint(sphere->center());
   }
   return true;
 }

@@ -49,7 +49,7 @@ uint32_t ShotMask() {
 // Where a person aims on a target: the middle of its first solid box (its body), else its position.
 Vec3 AimOf(const Node& target) {
   for (engine::BoxCollider* box : target.GetComponentsInChildren<engine::BoxCollider>(false)) {
-    if (box->enabled() && !box->isTrigger) return box->node().transform.TransformPoint(box->center);
+    if (box->enabled() && !box->isTrigger()) return box->node().transform.TransformPoint(box->center());
   }
   return target.transform.position();
 }

@@ -32,7 +32,7 @@ void BM_FrameWithAIShooters(benchmark::State& state) {
   Random::Seed(1);
   Node* ground = host->CreateNode("Ground");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+  ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
   ground->AddComponent<NavStatic>();
   if (!Navigation::Bake()) {
     state.SkipWithError("no mesh");

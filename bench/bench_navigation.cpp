@@ -25,7 +25,7 @@ using namespace engine;
 void BuildYard(Engine& host) {
   Node* ground = host.CreateNode("ground");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
+  ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
   ground->AddComponent<NavStatic>();
   Random::Seed(1);
   for (int i = 0; i < 50; ++i) {
@@ -33,7 +33,7 @@ void BuildYard(Engine& host) {
     Vec3 size{Random::Float(2, 8), 2, Random::Float(2, 8)};
     n->transform.SetPosition({Random::Float(-45, 45), 1, Random::Float(-45, 45)});
     n->transform.SetEulerAngles({0, Random::Float(0, 90), 0});
-    n->AddComponent<BoxCollider>()->size = size;
+    n->AddComponent<BoxCollider>()->SetSize(size);
   }
 }
 

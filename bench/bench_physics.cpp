@@ -30,9 +30,9 @@ void BuildField(Engine& host, int count) {
     n->transform.SetLocalPosition({Random::Float(-100, 100), Random::Float(0, 10), Random::Float(-100, 100)});
     n->transform.SetEulerAngles({0, Random::Float(0, 360), 0});
     if (i % 2 == 0) {
-      n->AddComponent<BoxCollider>()->size = {Random::Float(1, 4), Random::Float(1, 4), Random::Float(1, 4)};
+      n->AddComponent<BoxCollider>()->SetSize({Random::Float(1, 4), Random::Float(1, 4), Random::Float(1, 4)});
     } else {
-      n->AddComponent<SphereCollider>()->radius = Random::Float(0.5f, 2);
+      n->AddComponent<SphereCollider>()->SetRadius(Random::Float(0.5f, 2));
     }
     n->layer = i % 4;
   }
@@ -95,7 +95,7 @@ void BM_StepWith200FallingBodies(benchmark::State& state) {
   auto host = std::make_unique<Engine>(settings);
   Node* ground = host->CreateNode("ground");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+  ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
   BuildField(*host, 1000);
   Random::Seed(1);
   for (int i = 0; i < 200; ++i) {
@@ -122,12 +122,12 @@ void BM_SyncWithMovedBodies(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) {
     Node* n = host->CreateNode("body");
     n->transform.SetLocalPosition({static_cast<float>(i % 40) * 3 - 60, 1, static_cast<float>(i / 40) * 3 - 40});
-    n->AddComponent<RigidBody>()->isKinematic = true;
-    n->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.3f};
+    n->AddComponent<RigidBody>()->SetKinematic(true);
+    n->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.3f});
     for (float side : {-0.3f, 0.3f}) {
       Node* zone = host->CreateNode("zone", n);
       zone->transform.SetLocalPosition({side, 0, 0});
-      zone->AddComponent<BoxCollider>()->size = {0.15f, 0.5f, 0.15f};
+      zone->AddComponent<BoxCollider>()->SetSize({0.15f, 0.5f, 0.15f});
     }
     bodies.push_back(n);
   }

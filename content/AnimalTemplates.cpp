@@ -85,7 +85,7 @@ Node* Zone(Node& root, const char* name, Vec3 local, float radius, BodyParts par
   Node* n = Child(root, name, local);
   n->layer = kAnimalLayer;
   n->tag = "Flesh";
-  n->AddComponent<engine::SphereCollider>()->radius = radius;
+  n->AddComponent<engine::SphereCollider>()->SetRadius(radius);
   n->AddComponent<AnimalLocationDamage>()->bodyPart = part;
   Node* model = Panel(*n, std::string("Organ_") + organ);
   auto* mesh = model->AddComponent<engine::MeshRenderer>();
@@ -125,7 +125,7 @@ void BuildAnimal(Node& root, const Species& species) {
   Node* body = Child(root, "Body", {0, s.y * 0.55f, 0});
   body->layer = kAnimalLayer;
   body->tag = "Flesh";
-  body->AddComponent<engine::BoxCollider>()->size = {s.x, s.y * 0.6f, s.z * 0.8f};
+  body->AddComponent<engine::BoxCollider>()->SetSize({s.x, s.y * 0.6f, s.z * 0.8f});
   body->AddComponent<AnimalLocationDamage>()->bodyPart = BodyParts::Body;
   const float organ = std::min(s.x, s.y) * 0.25f;
   // The heart first: the thermal switch reads the first organ to know whether they show.

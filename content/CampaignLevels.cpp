@@ -107,7 +107,7 @@ float Flat(Vec3 a, Vec3 b) {
 void Block(Scene& scene, Node& parent, std::string name, const PlannedObstacle& o) {
   Node* n = scene.CreateNode(std::move(name), &parent);
   n->transform.SetLocalPosition(o.foot + Vec3(0, o.size.y / 2, 0));
-  n->AddComponent<engine::BoxCollider>()->size = o.size;
+  n->AddComponent<engine::BoxCollider>()->SetSize(o.size);
   if (o.metal) n->tag = "Metal";
 }
 

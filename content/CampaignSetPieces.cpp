@@ -106,13 +106,13 @@ void BuildStory(Scene& scene, Level& level, const StoryPlan& plan) {
 
   Node* trigger = Point(root, "StoryTrigger", f(plan.trigger), f.facing);
   auto* box = trigger->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
-  box->size = kStoryTriggerSize;
-  box->center = {0, kStoryTriggerSize.y / 2, 0};
+  box->SetTrigger(true);
+  box->SetSize(kStoryTriggerSize);
+  box->SetCenter({0, kStoryTriggerSize.y / 2, 0});
   // The trigger follows a body of its own, so the animal, which has none, is met in it.
   auto* body = trigger->AddComponent<engine::RigidBody>();
-  body->isKinematic = true;
-  body->useGravity = false;
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
   auto* story = trigger->AddComponent<ZRStoryController>();
   level.zRStoryController = story;
 
@@ -156,9 +156,9 @@ void BuildCheckPoints(Scene& scene, Level& level, const std::vector<Vec3>& pads)
   for (size_t i = 0; i < pads.size(); ++i) {
     Node* pad = Point(*holder, "CheckPoint_" + std::to_string(i + 1), f(pads[i]), f.facing);
     auto* box = pad->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
-    box->size = kPadSize;
-    box->center = {0, kPadSize.y / 2, 0};
+    box->SetTrigger(true);
+    box->SetSize(kPadSize);
+    box->SetCenter({0, kPadSize.y / 2, 0});
     pad->AddComponent<engine::MeshRenderer>()->SetMaterial(unlit);
     auto* point = pad->AddComponent<CheckPoint>();
     auto* beam = Prop(*pad, "Beam", "CheckPointBeam")->GetComponent<engine::MeshRenderer>();
@@ -183,12 +183,12 @@ void AddPlayerCollider(PlayerRigParts& rig) {
   feet->tag = CheckPoint::kPlayerTag;
   feet->layer = kPlayerBodyLayer;
   auto* sphere = feet->AddComponent<engine::SphereCollider>();
-  sphere->isTrigger = true;
-  sphere->radius = kFeetRadius;
+  sphere->SetTrigger(true);
+  sphere->SetRadius(kFeetRadius);
   // A body of its own, so the still trigger volumes of the scene meet it as it moves.
   auto* body = feet->AddComponent<engine::RigidBody>();
-  body->isKinematic = true;
-  body->useGravity = false;
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
 }
 
 const PlayerRigExtension playerCollider{&AddPlayerCollider};

@@ -32,7 +32,7 @@ constexpr float kWallZ = -7.5f;
 Node* Block(Scene& scene, Node& parent, std::string name, Vec3 foot, Vec3 size, const char* tag = nullptr) {
   Node* n = scene.CreateNode(std::move(name), &parent);
   n->transform.SetLocalPosition(foot + Vec3(0, size.y / 2, 0));
-  n->AddComponent<engine::BoxCollider>()->size = size;
+  n->AddComponent<engine::BoxCollider>()->SetSize(size);
   if (tag) n->tag = tag;
   return n;
 }

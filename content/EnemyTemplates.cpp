@@ -115,9 +115,9 @@ engine::RigidBody* Part(Node& parent, const char* name, Vec3 local, Vec3 size, B
   Node* n = Child(parent, name, local);
   n->layer = kEnemyLayer;
   auto* body = n->AddComponent<engine::RigidBody>();
-  body->mass = mass;
-  body->isKinematic = true;
-  n->AddComponent<engine::BoxCollider>()->size = size;
+  body->SetMass(mass);
+  body->SetKinematic(true);
+  n->AddComponent<engine::BoxCollider>()->SetSize(size);
   n->AddComponent<ZRDamage>()->bodyPart = zone;
   return body;
 }
@@ -126,7 +126,7 @@ engine::RigidBody* Part(Node& parent, const char* name, Vec3 local, Vec3 size, B
 Node* Zone(Node& part, const char* name, Vec3 local, Vec3 size, BodyParts zone) {
   Node* n = Child(part, name, local);
   n->layer = kEnemyLayer;
-  n->AddComponent<engine::BoxCollider>()->size = size;
+  n->AddComponent<engine::BoxCollider>()->SetSize(size);
   n->AddComponent<ZRDamage>()->bodyPart = zone;
   return n;
 }
@@ -172,9 +172,9 @@ ZRAIWeapon* Gun(Node& hand, const GunSpec& spec) {
   // The model beside the hand: it is what drops when its owner dies.
   Node* model = Child(*w, "Model", {0, 0, 0.3f});
   auto* body = model->AddComponent<engine::RigidBody>();
-  body->isKinematic = true;
+  body->SetKinematic(true);
   auto* box = model->AddComponent<engine::BoxCollider>();
-  box->size = {0.06f, 0.15f, 0.7f};
+  box->SetSize({0.06f, 0.15f, 0.7f});
   box->SetEnabled(false);
   weapon->weaponRB = body;
   weapon->weaponCollider = box;
@@ -239,10 +239,10 @@ void BuildEnemy(Node& root, ENEMY_AI kind) {
   // Headgear: thrown off by a head-shot kill.
   Node* helmet = Child(head->node(), "Helmet", {0, 0.2f, 0});
   auto* helmetBody = helmet->AddComponent<engine::RigidBody>();
-  helmetBody->mass = 1;
-  helmetBody->isKinematic = true;
+  helmetBody->SetMass(1);
+  helmetBody->SetKinematic(true);
   auto* helmetBox = helmet->AddComponent<engine::BoxCollider>();
-  helmetBox->size = {0.26f, 0.1f, 0.28f};
+  helmetBox->SetSize({0.26f, 0.1f, 0.28f});
   helmetBox->SetEnabled(false);
   ai->extraObjects = {helmetBody};
 

@@ -69,7 +69,7 @@ void BuildGunPickup(Node& root, int gunId) {
   root.layer = 0;
   root.transform.SetLocalScale({0.3f, 0.3f, 1.0f});
   root.AddComponent<engine::BoxCollider>();
-  root.AddComponent<engine::RigidBody>()->mass = 3;
+  root.AddComponent<engine::RigidBody>()->SetMass(3);
   root.AddComponent<WeaponPickup>()->weaponNumber = gunId + 1;
 }
 
@@ -77,7 +77,7 @@ void BuildHealthPickup(Node& root) {
   root.layer = 0;
   root.transform.SetLocalScale({0.4f, 0.3f, 0.4f});
   root.AddComponent<engine::BoxCollider>();
-  root.AddComponent<engine::RigidBody>()->mass = 1;
+  root.AddComponent<engine::RigidBody>()->SetMass(1);
   root.AddComponent<engine::KitHealthPickup>();
 }
 
@@ -173,16 +173,16 @@ FirstPersonRigParts BuildFirstPersonRig(Node& root) {
   rig.root = &root;
   root.layer = engine::KitWeapon::kPlayerLayer;
   auto* capsule = root.AddComponent<engine::CapsuleMover>();
-  capsule->radius = 0.35f;
-  capsule->height = 1.8f;
-  capsule->center = Vec3{0, 0.9f, 0};
+  capsule->SetRadius(0.35f);
+  capsule->SetHeight(1.8f);
+  capsule->SetCenter(Vec3{0, 0.9f, 0});
   rig.player = root.AddComponent<FirstPersonPlayer>();
   rig.input = root.AddComponent<InputControl>();
   Node& trigger = *Child(root, "PickupTrigger", {0, 0.9f, 0});
   trigger.layer = engine::KitWeapon::kPlayerLayer;
   auto* sphere = trigger.AddComponent<engine::SphereCollider>();
-  sphere->isTrigger = true;
-  sphere->radius = kPickupTriggerRadius;
+  sphere->SetTrigger(true);
+  sphere->SetRadius(kPickupTriggerRadius);
   trigger.AddComponent<GunPickup>();
   BuildView(rig);
   BuildFades(rig);

@@ -81,7 +81,7 @@ void BuildGround(Scene& scene, bool underwater) {
   Node* ground = scene.CreateNode(underwater ? "SeaBed" : "Ground");
   ground->tag = "Ground";
   ground->transform.SetLocalPosition(Vec3(0, -0.5f, 0));
-  ground->AddComponent<engine::BoxCollider>()->size = Vec3(kGroundSize, 1, kGroundSize);
+  ground->AddComponent<engine::BoxCollider>()->SetSize(Vec3(kGroundSize, 1, kGroundSize));
 }
 
 LevelsManager* BuildManager(Scene& scene, const HuntingScene& s) {

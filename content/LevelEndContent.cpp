@@ -262,7 +262,7 @@ void BuildLastBulletCamera(Node& root) {
   auto* sound = bulletNode->AddComponent<engine::AudioSource>();
   sound->playOnEnable = false;
   sound->clip = engine::AudioClip::Make("BulletWhoosh", kBulletSoundSeconds);
-  bulletNode->AddComponent<engine::RigidBody>()->useGravity = false;
+  bulletNode->AddComponent<engine::RigidBody>()->SetUseGravity(false);
   auto* bullet = bulletNode->AddComponent<movebullet>();
   bullet->bulletHitSound = engine::AudioClip::Make("BulletHit", kBulletSoundSeconds);
   bullet->bulletMesh = scene.CreateNode("BulletMesh", bulletNode);

@@ -159,7 +159,7 @@ void BuildDecorations(Node& root) {
 Node* Prop(Node& parent, const std::string& name, Vec3 at, float radius) {
   Node* n = Child(parent, name, at);
   n->layer = kPropLayer;
-  n->AddComponent<engine::SphereCollider>()->radius = radius;
+  n->AddComponent<engine::SphereCollider>()->SetRadius(radius);
   n->AddComponent<engine::MeshRenderer>()->mesh = name;
   return n;
 }
@@ -169,7 +169,7 @@ void BuildMangoBurst(Node& root) {
   auto* burst = root.AddComponent<mangoPieces>();
   for (int i = 0; i < 4; ++i) {
     Node* piece = Prop(root, "Piece_" + std::to_string(i), {0.05f * static_cast<float>(i - 2), 0, 0}, 0.04f);
-    piece->AddComponent<engine::RigidBody>()->isKinematic = true;
+    piece->AddComponent<engine::RigidBody>()->SetKinematic(true);
     burst->pieces.emplace_back(piece);
   }
   auto* source = root.AddComponent<engine::AudioSource>();
@@ -182,8 +182,8 @@ void BuildMangoBurst(Node& root) {
 void BuildMango(Node& root) {
   root.name = kMangoTemplate;
   root.layer = kPropLayer;
-  root.AddComponent<engine::SphereCollider>()->radius = 0.12f;
-  root.AddComponent<engine::RigidBody>()->isKinematic = true;
+  root.AddComponent<engine::SphereCollider>()->SetRadius(0.12f);
+  root.AddComponent<engine::RigidBody>()->SetKinematic(true);
   root.AddComponent<engine::MeshRenderer>()->mesh = "Mango";
   root.AddComponent<MangoCtrl>();
   auto* breakable = root.AddComponent<engine::KitBreakable>();
@@ -194,8 +194,8 @@ void BuildMango(Node& root) {
 void BuildBomb(Node& root) {
   root.name = kBombTemplate;
   root.layer = kPropLayer;
-  root.AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
-  root.AddComponent<engine::RigidBody>()->isKinematic = true;
+  root.AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+  root.AddComponent<engine::RigidBody>()->SetKinematic(true);
   root.AddComponent<engine::MeshRenderer>()->mesh = "Bomb";
   auto* bomb = root.AddComponent<BompCtrl>();
   bomb->Explosion = Panel(root, "Explosion");
@@ -250,7 +250,7 @@ void AddTargetRange(Node& level, Vec3 origin, Quat facing) {
   for (int i = 0; i < kRangeBottles; ++i) {
     Node* bottle = Prop(*range, "Bottle_" + std::to_string(i), {0, -50, 0}, 0.08f);
     bottle->SetActive(false);
-    bottle->AddComponent<engine::RigidBody>()->isKinematic = true;
+    bottle->AddComponent<engine::RigidBody>()->SetKinematic(true);
     bottle->AddComponent<ReuseBottle>()->bottlesList = thrower;
     bottle->AddComponent<engine::KitBreakable>()->hitPoints = 1;
     thrower->bottles.emplace_back(bottle->GetComponent<engine::RigidBody>());

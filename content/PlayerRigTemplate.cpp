@@ -111,9 +111,9 @@ void BuildBody(PlayerRigParts& rig) {
   body.layer = kPlayerBodyLayer;
 
   auto* capsule = body.AddComponent<engine::CapsuleMover>();
-  capsule->radius = 0.28f;
-  capsule->height = ThirdPersonMover::kStandHeight;
-  capsule->center = Vec3{0, ThirdPersonMover::kStandCenterY, 0};
+  capsule->SetRadius(0.28f);
+  capsule->SetHeight(ThirdPersonMover::kStandHeight);
+  capsule->SetCenter(Vec3{0, ThirdPersonMover::kStandCenterY, 0});
   capsule->stepOffset = 0.25f;
   capsule->skinWidth = 0.02f;
 

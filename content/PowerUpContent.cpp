@@ -68,12 +68,12 @@ const uint32_t kObstructionLayers = LayerMask::Bit(0);
 
 void BuildArrow(Node& root) {
   auto* body = root.AddComponent<engine::RigidBody>();
-  body->mass = kArrowMass;
-  body->isKinematic = true;  // the throw lets it fly
+  body->SetMass(kArrowMass);
+  body->SetKinematic(true);  // the throw lets it fly
   auto* shaft = root.AddComponent<engine::CapsuleCollider>();
-  shaft->direction = 2;
-  shaft->radius = kArrowRadius;
-  shaft->height = kArrowLength;
+  shaft->SetDirection(2);
+  shaft->SetRadius(kArrowRadius);
+  shaft->SetHeight(kArrowLength);
   root.AddComponent<engine::MeshRenderer>()->mesh = "Arrow";
   root.AddComponent<ZRArrow>()->hitSoundEffect = engine::AudioClip::Make("ArrowImpact", 0.4f);
 }
@@ -173,11 +173,11 @@ void BuildExplosiveProjectile(Node& root, float speed) {
   bullet->explosionObject = engine::Assets::Template(kExplosionTemplate);
   // It moves itself; the body only lets it meet the ground and the enemies' zones as it flies.
   auto* body = root.AddComponent<engine::RigidBody>();
-  body->isKinematic = true;
-  body->useGravity = false;
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
   auto* sphere = root.AddComponent<engine::SphereCollider>();
-  sphere->radius = kProjectileRadius;
-  sphere->isTrigger = true;
+  sphere->SetRadius(kProjectileRadius);
+  sphere->SetTrigger(true);
   auto* trail = root.AddComponent<engine::TrailRenderer>();
   trail->time = kTrailSeconds;
   bullet->trailRenderer = trail;

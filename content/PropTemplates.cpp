@@ -49,8 +49,8 @@ void BuildBarrel(Node& root) {
   drum->layer = kPropLayer;
   drum->tag = "Metal";
   auto* shape = drum->AddComponent<engine::CapsuleCollider>();
-  shape->radius = 0.3f;
-  shape->height = 0.9f;
+  shape->SetRadius(0.3f);
+  shape->SetHeight(0.9f);
 
   Node* fire = Child(root, "Fire", {0, 0.9f, 0});
   fire->AddComponent<engine::ParticleSystem>();
@@ -70,8 +70,8 @@ void BuildBarrel(Node& root) {
   for (size_t i = 0; i < std::size(debris); ++i) {
     Node* part = Child(*explosion, i == 0 ? "Lid" : "Stave_" + std::to_string(i), debris[i]);
     part->layer = kWreckLayer;
-    part->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.1f, 0.3f};
-    part->AddComponent<engine::RigidBody>()->mass = kDebrisMass;
+    part->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.1f, 0.3f});
+    part->AddComponent<engine::RigidBody>()->SetMass(kDebrisMass);
     breaker->partsToExplode.emplace_back(part);
   }
   explosion->SetActive(false);
@@ -85,7 +85,7 @@ void BuildHurdle(Node& root, float width, float depth, bool metal) {
   const auto solid = [&](Node& n, Vec3 size) {
     n.layer = kPropLayer;
     if (metal) n.tag = "Metal";
-    n.AddComponent<engine::BoxCollider>()->size = size;
+    n.AddComponent<engine::BoxCollider>()->SetSize(size);
   };
   Node* intact = Child(root, "Intact", {0, kHurdleHeight / 2, 0});
   solid(*intact, {width, kHurdleHeight, depth});
@@ -99,7 +99,7 @@ void BuildHurdle(Node& root, float width, float depth, bool metal) {
     Node* p = Child(*broken, "Piece_" + std::to_string(i),
                     {(static_cast<float>(i) - 1) * piece, kBase + (kHurdleHeight - kBase) / 2, 0});
     solid(*p, {piece, kHurdleHeight - kBase, depth});
-    p->AddComponent<engine::RigidBody>()->isKinematic = true;
+    p->AddComponent<engine::RigidBody>()->SetKinematic(true);
     hurdle->pieces.emplace_back(p);
   }
   broken->SetActive(false);

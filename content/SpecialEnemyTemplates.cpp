@@ -54,8 +54,8 @@ engine::AnimatorControllerRef States(const char* name, std::initializer_list<con
 engine::BoxCollider* Box(Node& node, Vec3 size, Vec3 center = {}) {
   node.layer = kEnemyLayer;
   auto* box = node.AddComponent<engine::BoxCollider>();
-  box->size = size;
-  box->center = center;
+  box->SetSize(size);
+  box->SetCenter(center);
   return box;
 }
 
@@ -68,7 +68,7 @@ void Icon(Node& root, const char* sprite) {
 Node* Ragdoll(Node& root, Vec3 size, Vec3 at) {
   Node* body = Child(root, "Ragdoll", at);
   body->layer = kEnemyLayer;
-  body->AddComponent<engine::RigidBody>()->isKinematic = true;
+  body->AddComponent<engine::RigidBody>()->SetKinematic(true);
   engine::BoxCollider* box = Box(*body, size);
   box->SetEnabled(false);
   return body;
@@ -119,7 +119,7 @@ void BuildDrone(Node& root) {
   for (int i = 0; i < 4; ++i) {
     Node* piece = Child(*pieces, "Rotor_" + std::to_string(i), {i % 2 == 0 ? 0.5f : -0.5f, 0, i < 2 ? 0.5f : -0.5f});
     piece->layer = DestroableHelicopterCtRL::kWreckLayer;
-    piece->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.1f, 0.3f};
+    piece->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.1f, 0.3f});
     piece->GetComponent<engine::BoxCollider>()->SetEnabled(false);
   }
   gunner->Ragdol = pieces;
@@ -131,8 +131,8 @@ void BuildDrone(Node& root) {
 
 void BuildTrooperRagdoll(Node& root) {
   root.layer = DestroableHelicopterCtRL::kWreckLayer;
-  root.AddComponent<engine::RigidBody>()->mass = 70;
-  root.AddComponent<engine::BoxCollider>()->size = {0.5f, 1.7f, 0.4f};
+  root.AddComponent<engine::RigidBody>()->SetMass(70);
+  root.AddComponent<engine::BoxCollider>()->SetSize({0.5f, 1.7f, 0.4f});
 }
 
 void BuildSpawnEffect(Node& root) {
@@ -174,7 +174,7 @@ Node* PlaceGunnerHelicopter(Node& parent, Vec3 centre, float radius, float heigh
   const Vec3 start = centre + Vec3(0, height, -radius);
   Node* heli = Point(parent, "GunnerHelicopter", start);
   Box(*heli, {2.5f, 2.0f, 7.0f});
-  heli->AddComponent<engine::RigidBody>()->isKinematic = true;
+  heli->AddComponent<engine::RigidBody>()->SetKinematic(true);
   auto* ctrl = heli->AddComponent<DestroableHelicopterCtRL>();
   ctrl->Health = health;
   ctrl->PlayerDamage = playerDamage;
@@ -186,8 +186,8 @@ Node* PlaceGunnerHelicopter(Node& parent, Vec3 centre, float radius, float heigh
   for (int i = 0; i < DestroableHelicopterCtRL::kSmokePoints; ++i) ctrl->Smoke.emplace_back(Panel(*heli, "Smoke_" + std::to_string(i)));
   for (const char* name : {"Tail", "Rotor", "Door"}) {
     Node* piece = Child(*heli, name, {0, 0.5f, name[0] == 'T' ? -3.0f : 0.0f});
-    piece->AddComponent<engine::RigidBody>()->isKinematic = true;
-    piece->AddComponent<engine::BoxCollider>()->size = {0.8f, 0.4f, 1.5f};
+    piece->AddComponent<engine::RigidBody>()->SetKinematic(true);
+    piece->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.4f, 1.5f});
     ctrl->Pieces.emplace_back(piece);
   }
   auto* path = heli->AddComponent<engine::TweenPath>();
@@ -239,7 +239,7 @@ Node* PlaceCivilian(Node& parent, std::string name, Vec3 position, Vec3 escape) 
   Box(*body, {0.5f, 1.7f, 0.4f});
   body->tag = "Flesh";
   auto* limb = Child(*root, "Limb", {0, 1.4f, 0});
-  limb->AddComponent<engine::RigidBody>()->isKinematic = true;
+  limb->AddComponent<engine::RigidBody>()->SetKinematic(true);
   civilian->escapePoint = Point(parent, root->name + "_Escape", escape);
   civilian->ExtraObject = Panel(*root, "Basket", true);
   auto* outline = root->AddComponent<engine::Outline>();
@@ -262,9 +262,9 @@ Node* PlaceHostage(Node& parent, Vec3 position, Vec3 destination, Vec3 portal) {
   Node* gate = Point(parent, "PortalGate", portal);
   Node* trigger = Child(*gate, "FinalPortal");
   auto* box = trigger->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
-  box->size = {4, 4, 4};
-  box->center = {0, 1.5f, 0};
+  box->SetTrigger(true);
+  box->SetSize({4, 4, 4});
+  box->SetCenter({0, 1.5f, 0});
   trigger->AddComponent<FinalPortalCtrl>()->Hostage = ctrl;
   return hostage;
 }

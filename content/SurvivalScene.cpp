@@ -118,8 +118,8 @@ SurvivalLevel* BuildStage(Node& ringRoot, int index, const StagePlan& plan) {
 Node* BuildStagePoint(Node& ringRoot, int index) {
   Node* point = Point(ringRoot, "StagePoint_" + std::to_string(index + 1), StagePoint(index) + Vec3(0, kPointHeight, 0));
   auto* box = point->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
-  box->size = {3, 4, 3};
+  box->SetTrigger(true);
+  box->SetSize({3, 4, 3});
   box->SetEnabled(false);
   point->AddComponent<SurvivalCheckPoint>();
   return point;
@@ -190,7 +190,7 @@ void BuildGround(Scene& scene) {
   Node* ground = scene.CreateNode("Ground");
   ground->tag = "Ground";
   ground->transform.SetLocalPosition(Vec3(0, -0.5f, 0));
-  ground->AddComponent<engine::BoxCollider>()->size = Vec3(kGroundSize, 1, kGroundSize);
+  ground->AddComponent<engine::BoxCollider>()->SetSize(Vec3(kGroundSize, 1, kGroundSize));
   ground->AddComponent<engine::NavStatic>();
 }
 

@@ -98,14 +98,14 @@ void BuildJeep(Node& group, Node& waveNode, const Frame& f, const PlannedWave& p
   jeep->layer = kPropLayer;
   jeep->tag = "Metal";
   auto* shape = jeep->AddComponent<engine::BoxCollider>();
-  shape->size = tank ? Vec3(2.6f, 1.8f, 5) : Vec3(2, 1.4f, 4);
-  shape->center = {0, shape->size.y / 2 + 0.05f, 0};
-  jeep->AddComponent<engine::RigidBody>()->isKinematic = true;
+  shape->SetSize(tank ? Vec3(2.6f, 1.8f, 5) : Vec3(2, 1.4f, 4));
+  shape->SetCenter({0, shape->size().y / 2 + 0.05f, 0});
+  jeep->AddComponent<engine::RigidBody>()->SetKinematic(true);
 
   auto* ctrl = jeep->AddComponent<JeepCTRL>();
   ctrl->IsTank = tank;
   ctrl->message = tank ? kTankMessage : kJeepMessage;
-  Node* hull = Child(*jeep, "Hull", {0, shape->size.y / 2, 0});
+  Node* hull = Child(*jeep, "Hull", {0, shape->size().y / 2, 0});
   Mesh(*hull, tank ? "TankHull" : "JeepHull", tank ? "TankPaint" : "JeepPaint");
   ctrl->Body = hull;
   ctrl->DestroyableTextures = engine::Texture::Make(tank ? "TankWreck" : "JeepWreck", 256, 256);
@@ -118,8 +118,8 @@ void BuildJeep(Node& group, Node& waveNode, const Frame& f, const PlannedWave& p
   ctrl->pathTween = path;
 
   for (int i = 0; i < 4; ++i) {
-    const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (shape->size.x / 2 - 0.1f);
-    const float z = (i < 2 ? 1.0f : -1.0f) * (shape->size.z / 2 - 0.7f);
+    const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (shape->size().x / 2 - 0.1f);
+    const float z = (i < 2 ? 1.0f : -1.0f) * (shape->size().z / 2 - 0.7f);
     Node* tire = Child(*jeep, "Tire_" + std::to_string(i), {x, 0.4f, z});
     Mesh(*tire, tank ? "TankTrackWheel" : "JeepTire", "Tire");
     auto* spin = tire->AddComponent<engine::TweenAnimation>();
@@ -136,12 +136,12 @@ void BuildJeep(Node& group, Node& waveNode, const Frame& f, const PlannedWave& p
   icon->rotateWithObject = true;
 
   for (int i = 0; i < 2; ++i) {
-    Node* dummy = Child(*jeep, "Dummy_" + std::to_string(i), {i == 0 ? -0.5f : 0.5f, shape->size.y + 0.3f, -0.8f});
+    Node* dummy = Child(*jeep, "Dummy_" + std::to_string(i), {i == 0 ? -0.5f : 0.5f, shape->size().y + 0.3f, -0.8f});
     dummy->layer = kPropLayer;
-    dummy->AddComponent<engine::RigidBody>()->isKinematic = true;
+    dummy->AddComponent<engine::RigidBody>()->SetKinematic(true);
     auto* body = dummy->AddComponent<engine::CapsuleCollider>();
-    body->radius = 0.25f;
-    body->height = 1.6f;
+    body->SetRadius(0.25f);
+    body->SetHeight(1.6f);
     ctrl->Enemies_Dummies.emplace_back(dummy);
   }
 
@@ -152,7 +152,7 @@ void BuildJeep(Node& group, Node& waveNode, const Frame& f, const PlannedWave& p
     // Seats stand on the ground beside the hull on the side toward the middle of the lane, one behind
     // the other: the riders step off there, in the player's sight rather than behind the hull.
     const float along = (static_cast<float>(i) - static_cast<float>(planned.props.riders.size() - 1) / 2) * 1.6f;
-    Node* seat = Child(*jeep, "Seat_" + std::to_string(i), {inner * (shape->size.x / 2 + 0.8f), 0, along});
+    Node* seat = Child(*jeep, "Seat_" + std::to_string(i), {inner * (shape->size().x / 2 + 0.8f), 0, along});
     seat->AddComponent<JeepRiderSeat>();
     seat->SetActive(false);
     ctrl->Enemes_AI.emplace_back(seat);
@@ -175,8 +175,8 @@ void BuildGunner(Node& group, const Frame& f, const PlannedWave& planned) {
   jeep->layer = kPropLayer;
   jeep->tag = "Metal";
   auto* shape = jeep->AddComponent<engine::BoxCollider>();
-  shape->size = {2, 1.4f, 4};
-  shape->center = {0, 0.75f, 0};
+  shape->SetSize({2, 1.4f, 4});
+  shape->SetCenter({0, 0.75f, 0});
   Mesh(*jeep, "JeepHull", "JeepPaint");
   auto* follower = jeep->AddComponent<engine::SplineFollower>();
   follower->spline.points = {f(Vec3(-side * kGunnerReach, 0, depth)), f(Vec3(0, 0, depth + 1)),
@@ -185,15 +185,15 @@ void BuildGunner(Node& group, const Frame& f, const PlannedWave& planned) {
 
   Node* gunner = Child(*jeep, "Gunner", {0, 1.4f, -0.8f});
   gunner->layer = kGunnerLayer;
-  gunner->AddComponent<engine::RigidBody>()->isKinematic = true;
+  gunner->AddComponent<engine::RigidBody>()->SetKinematic(true);
   auto* torso = gunner->AddComponent<engine::CapsuleCollider>();
-  torso->radius = 0.3f;
-  torso->height = 1.2f;
-  torso->center = {0, 0.6f, 0};
+  torso->SetRadius(0.3f);
+  torso->SetHeight(1.2f);
+  torso->SetCenter({0, 0.6f, 0});
   Node* head = Child(*gunner, "Head", {0, 1.4f, 0});
   head->layer = kGunnerLayer;
-  head->AddComponent<engine::RigidBody>()->isKinematic = true;
-  head->AddComponent<engine::SphereCollider>()->radius = 0.15f;
+  head->AddComponent<engine::RigidBody>()->SetKinematic(true);
+  head->AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
 
   auto* ctrl = gunner->AddComponent<ZRJeepController>();
   ctrl->splineController = follower;
@@ -219,8 +219,8 @@ void BuildGunner(Node& group, const Frame& f, const PlannedWave& planned) {
   Node* stop = Point(group, "StopPoint", f(Vec3(-side * kGunnerStopAt, 1, depth)), f.facing);
   stop->tag = "Stop";
   auto* trigger = stop->AddComponent<engine::BoxCollider>();
-  trigger->isTrigger = true;
-  trigger->size = {1, 2, 3};
+  trigger->SetTrigger(true);
+  trigger->SetSize({1, 2, 3});
 }
 
 }  // namespace

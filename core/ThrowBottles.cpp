@@ -28,7 +28,7 @@ void ThrowBottles::ThrowBottle() {
   engine::Node& n = bottle->node();
   n.transform.SetPositionAndRotation(transform().position(), transform().rotation());
   n.SetActive(true);
-  bottle->isKinematic = false;
+  bottle->SetKinematic(false);
   bottle->AddForce(n.transform.forward() * engine::Random::Float(MinForce(), MaxForce()));
   if (bottles.empty()) {
     isDone = true;

@@ -9,7 +9,7 @@ void mangoPieces::OnEnable() {
     engine::Node* n = piece.Get();
     auto* body = n ? n->GetComponent<engine::RigidBody>() : nullptr;
     if (!body) continue;
-    body->isKinematic = false;
+    body->SetKinematic(false);
     const float x = static_cast<float>(engine::Random::Int(-300, 400));
     const float y = static_cast<float>(engine::Random::Int(-300, 400));
     const float z = static_cast<float>(engine::Random::Int(-300, 400));

@@ -109,8 +109,8 @@ void AnimalController::AddDeathBody() {
   if (GetComponent<engine::RigidBody>()) return;
   engine::RigidBody* body = node().AddComponent<engine::RigidBody>();
   if (!isFlyingAnimal) {
-    body->mass = kFishMass;
-    body->drag = kFishDrag;
+    body->SetMass(kFishMass);
+    body->SetDrag(kFishDrag);
   }
   deathBody_ = body;
 }

@@ -67,7 +67,7 @@ void CivilianController::Die(Vec3 hitPoint) {
   if (a) a->SetEnabled(false);
   if (agent) agent->SetEnabled(false);
   for (const auto& body : ragdollRigidbodies) {
-    if (engine::RigidBody* b = body.Get()) b->isKinematic = false;
+    if (engine::RigidBody* b = body.Get()) b->SetKinematic(false);
   }
   MConstants::isPlayerWin = false;
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->GameOver();
@@ -87,6 +87,6 @@ void CivilianController::RemoveBosdy() { node().SetActive(false); }
 
 void CivilianController::DisableRagdoll() {
   for (const auto& body : ragdollRigidbodies) {
-    if (engine::RigidBody* b = body.Get()) b->isKinematic = true;
+    if (engine::RigidBody* b = body.Get()) b->SetKinematic(true);
   }
 }

@@ -79,7 +79,7 @@ void DestroableHelicopterCtRL::HelicoperGotShotted(Vec3 hitPoint, float damage) 
       piece->SetParent(nullptr);
       if (auto* tween = piece->GetComponent<engine::TweenAnimation>()) engine::Destroy(tween);
       if (body) {
-        body->isKinematic = false;
+        body->SetKinematic(false);
         const auto x = static_cast<float>(engine::Random::Int(-1000, 1000));
         const auto y = static_cast<float>(engine::Random::Int(0, 1000));
         const auto z = static_cast<float>(engine::Random::Int(-1000, 1000));
@@ -94,7 +94,7 @@ void DestroableHelicopterCtRL::HelicoperGotShotted(Vec3 hitPoint, float damage) 
     if (engine::Node* flash = muzzle.Get()) flash->SetActive(false);
     if (auto* body = GetComponent<engine::RigidBody>()) {
       body->node().layer = kWreckLayer;
-      body->isKinematic = false;
+      body->SetKinematic(false);
     }
     if (auto* audio = GetComponent<engine::AudioSource>()) audio->SetEnabled(false);
     StartRoutine("ExplosionAfterDeley");
@@ -107,7 +107,7 @@ engine::Routine DestroableHelicopterCtRL::ExplosionAfterDeley() {
   if (auto* follow = GetComponent<engine::SmoothFollow>()) follow->SetEnabled(false);
   if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->EnemyKilled();
   co_await engine::Seconds(kSettleDelay);
-  if (auto* body = GetComponent<engine::RigidBody>()) body->isKinematic = true;
+  if (auto* body = GetComponent<engine::RigidBody>()) body->SetKinematic(true);
   if (!InSurvival()) co_return;
   for (const auto& ref : Pieces) {
     if (engine::Node* piece = ref.Get()) engine::Destroy(piece, kPieceRemoveDelay);

@@ -94,7 +94,7 @@ void EnhancedAIShooterWithHealth::OnFirstFrame() {
 
   ragdollRigidbodies.clear();
   for (RigidBody* body : node().GetComponentsInChildren<RigidBody>()) {
-    body->isKinematic = true;
+    body->SetKinematic(true);
     ragdollRigidbodies.emplace_back(body);
   }
 
@@ -639,7 +639,7 @@ void EnhancedAIShooterWithHealth::Die() {
   if (anim) anim->SetEnabled(false);
   if (engine::NavAgent* a = navAgent.Get()) a->SetEnabled(false);
   for (const auto& ref : ragdollRigidbodies) {
-    if (RigidBody* body = ref.Get()) body->isKinematic = false;
+    if (RigidBody* body = ref.Get()) body->SetKinematic(false);
   }
   if (RigidBody* body = hitRigidBody.Get()) {
     BodyImpulse(*body, lastHitPoint, hitDirection);
@@ -690,9 +690,9 @@ void EnhancedAIShooterWithHealth::Die() {
 
   if (ZRAIWeapon* weapon = currentAIWeapon.Get()) {
     if (RigidBody* body = weapon->weaponRB.Get()) {
-      body->mass = 10;
+      body->SetMass(10);
       body->node().SetParent(nullptr);
-      body->isKinematic = false;
+      body->SetKinematic(false);
       weapon->node().SetActive(false);
       DropBody(*body, weapon->weaponCollider.Get());
     }
@@ -703,7 +703,7 @@ void EnhancedAIShooterWithHealth::Die() {
 }
 
 void EnhancedAIShooterWithHealth::DropBody(RigidBody& body, engine::Collider* collider) {
-  body.isKinematic = false;
+  body.SetKinematic(false);
   if (body.node().parent()) body.node().SetParent(nullptr);
   const Vec3 push = (transform().forward() + Vec3::Up()) * dropForce;
   body.AddForce(push, engine::ForceMode::Impulse);

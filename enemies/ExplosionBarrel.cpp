@@ -56,7 +56,7 @@ void ExplosionBarrel::Explode() {
       other->CatchFire(struck.transform.position() - toward * 0.1f, -toward);
     }
     engine::RigidBody* body = collider->attachedRigidBody();
-    if (body && !body->isKinematic && std::find(thrown.begin(), thrown.end(), body) == thrown.end()) {
+    if (body && !body->isKinematic() && std::find(thrown.begin(), thrown.end(), body) == thrown.end()) {
       thrown.push_back(body);
       body->AddExplosionForce(blastImpulse, centre, explosionRadius, blastLift, engine::ForceMode::Impulse);
     }

@@ -101,7 +101,7 @@ void FOVDetection::EnemyDie() {
     }
   } else {
     for (const auto& body : rigRigidbodies) {
-      if (engine::RigidBody* b = body.Get()) b->isKinematic = false;
+      if (engine::RigidBody* b = body.Get()) b->SetKinematic(false);
     }
   }
   CallLater("DisableBody", kBodyHideDelay);
@@ -114,7 +114,7 @@ void FOVDetection::DisableRagdol() {
   if (!root) return;
   for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>(true)) rigColliders.emplace_back(c);
   for (engine::RigidBody* b : root->GetComponentsInChildren<engine::RigidBody>(true)) {
-    b->isKinematic = true;
+    b->SetKinematic(true);
     rigRigidbodies.emplace_back(b);
   }
 }

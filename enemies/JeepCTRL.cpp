@@ -40,7 +40,7 @@ void JeepCTRL::OnFirstFrame() {
   for (const auto& ref : Enemies_Dummies) {
     Node* dummy = ref.Get();
     if (!dummy) continue;
-    for (engine::RigidBody* body : dummy->GetComponentsInChildren<engine::RigidBody>(true)) body->isKinematic = true;
+    for (engine::RigidBody* body : dummy->GetComponentsInChildren<engine::RigidBody>(true)) body->SetKinematic(true);
     for (engine::Collider* collider : dummy->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
   }
 }
@@ -72,8 +72,8 @@ engine::Routine JeepCTRL::dELAYtOJEEB() {
   KillDriving();
   // Heavy and free, it rolls out to a stop.
   if (engine::RigidBody* body = VehicleBody()) {
-    body->mass = kStopMass;
-    body->isKinematic = false;
+    body->SetMass(kStopMass);
+    body->SetKinematic(false);
   }
   co_await engine::Seconds{kRollOutSeconds};
   Stop_Jeep_And_Enable_AI();
@@ -85,14 +85,14 @@ void JeepCTRL::Stop_Jeep_And_Enable_AI() {
   IsjeepExploed = true;
   KillDriving();
   ReleaseRiders();
-  if (engine::RigidBody* body = VehicleBody()) body->isKinematic = true;
+  if (engine::RigidBody* body = VehicleBody()) body->SetKinematic(true);
   HideIcon();
 }
 
 void JeepCTRL::JeepExplod() {
   isJeepTankLevel = false;
   engine::RigidBody* body = VehicleBody();
-  if (body) body->isKinematic = false;
+  if (body) body->SetKinematic(false);
   if (!IsjeepExploed) {
     PlayerDetected = true;
     IsjeepExploed = true;
@@ -112,19 +112,19 @@ void JeepCTRL::JeepExplod() {
       Node* dummy = ref.Get();
       if (!dummy) continue;
       dummy->SetParent(nullptr);
-      for (engine::RigidBody* part : dummy->GetComponentsInChildren<engine::RigidBody>(true)) part->isKinematic = false;
+      for (engine::RigidBody* part : dummy->GetComponentsInChildren<engine::RigidBody>(true)) part->SetKinematic(false);
       for (engine::Collider* collider : dummy->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(true);
       if (HudMenuManager* hud = HudMenuManager::instance.Get()) hud->EnemyKilled();
     }
   }
   SetMainTexture(Body.Get(), DestroyableTextures);
-  if (body) body->isKinematic = false;
+  if (body) body->SetKinematic(false);
 }
 
 void JeepCTRL::Enable_Ai_Disable_Jeep() {
   if (engine::RigidBody* body = VehicleBody()) {
-    body->mass = 1;
-    body->isKinematic = false;
+    body->SetMass(1);
+    body->SetKinematic(false);
   }
   node().layer = kWreckLayer;
   for (const auto& ref : Tires) {
@@ -138,7 +138,7 @@ void JeepCTRL::Enable_Ai_Disable_Jeep() {
 }
 
 void JeepCTRL::FreezTank() {
-  if (engine::RigidBody* body = VehicleBody()) body->isKinematic = true;
+  if (engine::RigidBody* body = VehicleBody()) body->SetKinematic(true);
 }
 
 engine::RigidBody* JeepCTRL::VehicleBody() const { return GetComponent<engine::RigidBody>(); }

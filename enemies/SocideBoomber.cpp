@@ -151,7 +151,7 @@ void SocideBoomber::EnableAiRegdol() {
   if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
   if (engine::Node* body = Body.Get()) {
     for (engine::RigidBody* b : body->GetComponentsInChildren<engine::RigidBody>(true)) {
-      b->isKinematic = false;
+      b->SetKinematic(false);
       b->SetVelocity(Vec3::Zero());
       b->SetAngularVelocity(Vec3::Zero());
     }

@@ -37,7 +37,7 @@ void ZRBullet::OnFrame() { transform().Translate(engine::Vec3::Forward() * (spee
 void ZRBullet::OnContactBegin(const engine::Contact&) { Hit(); }
 
 void ZRBullet::OnTriggerBegin(engine::Collider& other) {
-  if (!other.isTrigger) Hit();
+  if (!other.isTrigger()) Hit();
 }
 
 void ZRBullet::Hit() {

@@ -22,7 +22,7 @@ using engine::Vec3;
 void ZRJeepController::OnFirstFrame() {
   ragdollRigidbodies.clear();
   for (engine::RigidBody* body : node().GetComponentsInChildren<engine::RigidBody>(true)) {
-    body->isKinematic = true;
+    body->SetKinematic(true);
     ragdollRigidbodies.emplace_back(body);
   }
   if (ZrPlayerUIController* side = ZrPlayerUIController::instance.Get()) targetTransform = side->playerTagetBoneTransform;
@@ -94,7 +94,7 @@ void ZRJeepController::OnTriggerBegin(engine::Collider& other) {
 void ZRJeepController::OnDamage(Vec3 hitPoint) {
   if (engine::Animator* anim = animator.Get()) anim->SetEnabled(false);
   for (const auto& ref : ragdollRigidbodies) {
-    if (engine::RigidBody* body = ref.Get()) body->isKinematic = false;
+    if (engine::RigidBody* body = ref.Get()) body->SetKinematic(false);
   }
   node().SetParent(nullptr);
   if (Node* body = enemyTransform.Get()) body->SetParent(nullptr);

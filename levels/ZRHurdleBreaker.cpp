@@ -56,7 +56,7 @@ void ZRHurdleBreaker::DestroyHurdle() {
 void ZRHurdleBreaker::Throw(engine::Node& piece, engine::Vec3 impulse) {
   engine::RigidBody* body = piece.GetComponent<engine::RigidBody>();
   if (!body) return;
-  body->isKinematic = false;
+  body->SetKinematic(false);
   body->AddForce(impulse, engine::ForceMode::Impulse);
 }
 

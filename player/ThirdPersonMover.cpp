@@ -229,8 +229,8 @@ void ThirdPersonMover::SetCrouchState(bool crouch, int coverId) {
   }
   engine::CapsuleMover* capsule = GetComponent<engine::CapsuleMover>();
   if (!capsule) return;
-  capsule->height = crouch ? kCrouchHeight : kStandHeight;
-  capsule->center = Vec3{0.0f, crouch ? kCrouchCenterY : kStandCenterY, 0.0f};
+  capsule->SetHeight(crouch ? kCrouchHeight : kStandHeight);
+  capsule->SetCenter(Vec3{0.0f, crouch ? kCrouchCenterY : kStandCenterY, 0.0f});
 }
 
 void ThirdPersonMover::SetFiring(bool isFiring) {
@@ -267,6 +267,6 @@ bool ThirdPersonMover::EventClipCounts() const {
 void ThirdPersonMover::PlayEventSound(const engine::AudioClipRef& clip) {
   if (!clip) return;
   engine::CapsuleMover* capsule = GetComponent<engine::CapsuleMover>();
-  Vec3 centre = capsule ? transform().TransformPoint(capsule->center) : transform().position();
+  Vec3 centre = capsule ? transform().TransformPoint(capsule->center()) : transform().position();
   engine::AudioSource::PlayClipAtPoint(clip, centre, FootstepAudioVolume);
 }

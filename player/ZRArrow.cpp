@@ -34,7 +34,7 @@ void ZRArrow::OnContactBegin(const engine::Contact& collision) {
 
   // It sticks where it struck.
   isHitted = true;
-  if (engine::RigidBody* body = rb.Get()) body->isKinematic = true;
+  if (engine::RigidBody* body = rb.Get()) body->SetKinematic(true);
   for (engine::Collider* own : node().GetComponentsInChildren<engine::Collider>(true)) own->SetEnabled(false);
   node().SetParent(collision.node ? collision.node : &struck);
 

@@ -103,7 +103,7 @@ bool ZRDropArrow::Throw(size_t index, const Node& from, const Node& to) {
   arrow->SetActive(true);
   auto* body = arrow->GetComponent<engine::RigidBody>();
   if (!body) return true;  // a bodiless arrow just stands at its launch point
-  body->isKinematic = false;
+  body->SetKinematic(false);
   body->SetVelocity(*velocity);
   if (velocity->SqrMagnitude() > 0) body->MoveRotation(engine::Quat::LookRotation(*velocity));
   body->AddTorque(Vec3(kLaunchTorque, 0, 0));
@@ -157,7 +157,7 @@ void ZRDropArrow::ResetArrows() {
     if (!arrow) continue;  // gone with what it stuck in
     arrow->SetActive(false);
     arrow->SetParent(&node());
-    if (auto* body = arrow->GetComponent<engine::RigidBody>()) body->isKinematic = true;
+    if (auto* body = arrow->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
     for (engine::Collider* c : CollidersOf(*arrow)) c->SetEnabled(true);
   }
   node().SetActive(false);

@@ -134,7 +134,7 @@ void movebullet::Hit(engine::Node& target) {
     source->PlayDelayed(kOwnClipDelay);
   }
   run = false;
-  if (engine::RigidBody* body = rb.Get()) body->isKinematic = true;
+  if (engine::RigidBody* body = rb.Get()) body->SetKinematic(true);
   SetShown(bulletMesh, false);
   CallLater("DestroyThis", kDestroyDelay);
 }

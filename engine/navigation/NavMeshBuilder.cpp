@@ -91,7 +91,7 @@ void Visit(NavGeometry& g, Node& node, bool underStatic) {
   std::vector<Collider*> colliders;
   node.GetComponents(colliders);
   for (Collider* c : colliders) {
-    if (c->isTrigger || !c->enabled() || dynamic_cast<CapsuleMover*>(c)) continue;
+    if (c->isTrigger() || !c->enabled() || dynamic_cast<CapsuleMover*>(c)) continue;
     if (marked || c->navigationStatic) AddShape(g, detail::ComputeWorldShape(*c));
   }
   std::vector<OffMeshLink*> links;

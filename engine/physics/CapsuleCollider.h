@@ -7,19 +7,30 @@ namespace engine {
 class CapsuleCollider : public Collider {
   ENGINE_COMPONENT(CapsuleCollider)
  public:
-  float radius = 0.5f;  ///< local metres
-  float height = 2.0f;  ///< end to end, local metres (never less than twice the radius in effect)
-  int direction = 1;    ///< axis: 0 x, 1 y, 2 z
+  /// Local metres.
+  float radius() const { return radius_; }
+  void SetRadius(float localMetres) { WriteSetting(radius_, localMetres); }
+  /// End to end, local metres (never less than twice the radius in effect).
+  float height() const { return height_; }
+  void SetHeight(float localMetres) { WriteSetting(height_, localMetres); }
+  /// Axis: 0 x, 1 y, 2 z.
+  int direction() const { return direction_; }
+  void SetDirection(int axis) { WriteSetting(direction_, axis); }
 
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
+    s.center = center();
+    s.radius = radius_;
+    s.height = height_;
+    s.direction = direction_;
     return s;
   }
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 }  // namespace engine

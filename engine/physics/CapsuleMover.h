@@ -20,10 +20,12 @@ enum CollisionFlags : uint32_t {
 class CapsuleMover : public Collider {
   ENGINE_COMPONENT(CapsuleMover)
  public:
-  CapsuleMover() { center = Vec3{0, 0, 0}; }
-
-  float height = 2.0f;          ///< end to end, local metres
-  float radius = 0.5f;          ///< local metres
+  /// End to end, local metres.
+  float height() const { return height_; }
+  void SetHeight(float localMetres) { WriteSetting(height_, localMetres); }
+  /// Local metres.
+  float radius() const { return radius_; }
+  void SetRadius(float localMetres) { WriteSetting(radius_, localMetres); }
   float stepOffset = 0.3f;      ///< highest step climbed without a jump, metres
   float slopeLimit = 45.0f;     ///< steepest walkable slope, degrees
   float skinWidth = 0.08f;      ///< gap kept between the capsule and what it touches, metres
@@ -41,9 +43,9 @@ class CapsuleMover : public Collider {
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
+    s.center = center();
+    s.radius = radius_;
+    s.height = height_;
     s.direction = 1;
     s.upright = true;
     return s;
@@ -51,6 +53,8 @@ class CapsuleMover : public Collider {
 
  private:
   friend class PhysicsWorld;
+  float height_ = 2.0f;
+  float radius_ = 0.5f;
   uint32_t flags_ = CollidedNone;
   Vec3 velocity_;
 };

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
@@ -25,6 +26,13 @@ Bounds Bounds::FromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo
 Collider::~Collider() {
   // Normally gone already (OnDisable); a collider half destroyed must not reach game callbacks.
   if (link_.world) link_.world->RemoveCollider(*this, false);
+}
+
+void Collider::SetTrigger(bool trigger) { WriteSetting(isTrigger_, trigger); }
+void Collider::SetCenter(Vec3 localMetres) { WriteSetting(center_, localMetres); }
+
+void Collider::SettingsChanged() {
+  if (link_.entry) link_.entry->changed = true;
 }
 
 RigidBody* Collider::attachedRigidBody() const {

@@ -84,8 +84,15 @@ class Collider : public Component {
   Collider(const Collider&) = default;
   ~Collider() override;
 
-  bool isTrigger = false;         ///< overlaps are reported as trigger events and nothing is pushed
-  Vec3 center;                    ///< shape offset from the node, local metres (meshes ignore it)
+  // The settings the world builds a shape from are written through setters: each write tells the
+  // collider's record, so a sync reads the settings of only those that were written since the last.
+
+  /// Overlaps are reported as trigger events and nothing is pushed.
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  /// Shape offset from the node, local metres (meshes ignore it).
+  Vec3 center() const { return center_; }
+  void SetCenter(Vec3 localMetres);
   bool navigationStatic = false;  ///< part of the static geometry navigation meshes are baked from
 
   /// The shape as the world builds it.
@@ -105,8 +112,20 @@ class Collider : public Component {
   void OnEnable() final;
   void OnDisable() final;
 
+ protected:
+  /// Writes a shape setting and tells the world, which reads the shape again at its next sync.
+  template <typename T>
+  void WriteSetting(T& field, const T& value) {
+    field = value;
+    SettingsChanged();
+  }
+
  private:
   friend class PhysicsWorld;
+  void SettingsChanged();
+
+  bool isTrigger_ = false;
+  Vec3 center_;
   detail::PhysicsLink<detail::ColliderEntry> link_;
 };
 

@@ -24,16 +24,24 @@ struct TriangleMesh {
 class MeshCollider : public Collider {
   ENGINE_COMPONENT(MeshCollider)
  public:
-  std::shared_ptr<const TriangleMesh> mesh;  ///< shared between copies
-  bool convex = false;                       ///< use the convex hull (solid, can move with a body)
+  /// The triangles, shared between copies.
+  const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<const TriangleMesh> triangles) { WriteSetting(mesh_, triangles); }
+  /// Use the convex hull (solid, can move with a body).
+  bool convex() const { return convex_; }
+  void SetConvex(bool hull) { WriteSetting(convex_, hull); }
 
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Mesh;
-    s.mesh = mesh;
-    s.convex = convex;
+    s.mesh = mesh_;
+    s.convex = convex_;
     return s;
   }
+
+ private:
+  std::shared_ptr<const TriangleMesh> mesh_;
+  bool convex_ = false;
 };
 
 }  // namespace engine

@@ -46,11 +46,7 @@ struct RecordStorage {
 
 /// One registered collider. The fields a sync reads on every pass come first, close together.
 struct alignas(64) ColliderEntry : RecordStorage<0> {
-  /// True when the collider's shape is exactly `last` (chosen by its exact type at registration, so a
-  /// still collider's check reads its fields without a virtual call).
-  using ShapeCheck = bool (*)(const Collider& collider, const ColliderShape& last);
   Collider* collider = nullptr;
-  ShapeCheck shapeIs = nullptr;
   const Node* node = nullptr;    // the collider's node
   BodyEntry* body = nullptr;     // the rigid body it moves with
   int child = -1;                // index in its body's compound, -1 when it has its own object
@@ -60,6 +56,7 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   // What the last sync read: while the node's pose, the shape fields, the layer and the trigger flag
   // (and for a compound child its body's pose) are the same, a sync has nothing to do.
   bool synced = false;
+  bool changed = false;          // a setting was written since the last sync read them
   uint64_t nodeVersion = 0;      // its node's change count when `pose` was taken (0: never)
   uint64_t bodyVersion = 0;      // its body's poseVersion when its world shape was last placed (0: unknown)
   Vec3 bodyScale;                // its body's world scale
@@ -129,6 +126,9 @@ struct alignas(64) BodyEntry : RecordStorage<1> {
   bool kinematicSettled = false;
   bool kinematicSkipped = false;  // the last step's save left it as it was
   bool poseStale = false;         // a kinematic body without a collider: its pose was not brought in
+  // A setting was written or a force added since the last step's sync read them; until then the
+  // settings are those below and nothing is pending.
+  bool changed = false;
   bool useGravity = true;
   float mass = -1, drag = -1, angularDrag = -1;
   uint32_t constraints = 0xFFFFFFFFu;

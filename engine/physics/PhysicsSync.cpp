@@ -35,14 +35,14 @@ btTransform PhysicsWorld::Impl::ChildTransform(const BodyEntry& b, const WorldSh
 
 void PhysicsWorld::Impl::UpdateMass(BodyEntry& b) {
   btRigidBody& r = *b.rigid;
-  b.mass = b.rb->mass;
+  b.mass = b.rb->mass();
   if (b.kinematic) {
     r.setMassProps(0, btVector3(0, 0, 0));
     // Zero mass marks a body static in the library; a kinematic one must stay in its moving list.
     r.setCollisionFlags((r.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                         btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
-    float m = std::max(b.rb->mass, 1e-4f);
+    float m = std::max(b.rb->mass(), 1e-4f);
     btVector3 inertia(0.1f * m, 0.1f * m, 0.1f * m);
     if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
     r.setMassProps(m, inertia);
@@ -55,9 +55,13 @@ void PhysicsWorld::Impl::ResyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   const Transform& t = e.node->transform;
   const uint64_t nodeVersion = t.version();
-  const bool fieldsSame = e.synced && e.shapeIs(c, e.fields);
+  // Settings not written since the last sync are those it read (a write of the value held is no
+  // change either).
+  const bool written = e.changed;
+  e.changed = false;
+  const bool fieldsSame = e.synced && (!written || c.Shape().SameAs(e.fields));
   int layer = ClampLayer(e.node->layer);
-  bool same = fieldsSame && layer == e.layer && c.isTrigger == e.trigger;
+  bool same = fieldsSame && layer == e.layer && (!written || c.isTrigger() == e.trigger);
   bool bodyStill = e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
   if (same && e.child >= 0 && e.bodyVersion != 0 && !e.fields.upright && inPass && e.body->posePass == syncPass) {
     // On its body's node or just under it: while its local values and the body's scale hold, so
@@ -107,9 +111,9 @@ void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int
   const WorldShape& before = e.Geometry();
   bool formChanged = !g.SameForm(before);
   bool poseChanged = !g.SamePose(before);
-  if (c.isTrigger != e.trigger || (formChanged && g.kind != before.kind) || g.convex != before.convex) {
+  if (c.isTrigger() != e.trigger || (formChanged && g.kind != before.kind) || g.convex != before.convex) {
     Detach(e);
-    e.trigger = c.isTrigger;
+    e.trigger = c.isTrigger();
     e.layer = layer;
     e.SetGeometry(g);
     Attach(e);
@@ -142,7 +146,7 @@ void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int
 void PhysicsWorld::Impl::ApplyMode(BodyEntry& b) {
   btRigidBody& r = *b.rigid;
   if (b.inWorld) world.removeRigidBody(&r);
-  b.kinematic = b.rb->isKinematic;
+  b.kinematic = b.rb->isKinematic();
   r.setLinearVelocity(btVector3(0, 0, 0));
   r.setAngularVelocity(btVector3(0, 0, 0));
   if (b.kinematic) {
@@ -193,25 +197,28 @@ void PhysicsWorld::Impl::ApplyPending(BodyEntry& b) {
 void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
   RigidBody& rb = *b.rb;
   btRigidBody& r = *b.rigid;
-  if (rb.isKinematic != b.kinematic) ApplyMode(b);
-  if (!b.kinematic && rb.mass != b.mass) UpdateMass(b);
-  if (rb.constraints != b.constraints) {
-    b.constraints = rb.constraints;
-    auto free = [&](uint32_t bit) { return (rb.constraints & bit) ? 0.0f : 1.0f; };
+  // Everything written is read below, but drag and forces only by a step's sync.
+  if (step) b.changed = false;
+  if (rb.isKinematic() != b.kinematic) ApplyMode(b);
+  if (!b.kinematic && rb.mass() != b.mass) UpdateMass(b);
+  if (rb.constraints() != b.constraints) {
+    b.constraints = rb.constraints();
+    auto free = [&](uint32_t bit) { return (b.constraints & bit) ? 0.0f : 1.0f; };
     r.setLinearFactor(btVector3(free(FreezePositionX), free(FreezePositionY), free(FreezePositionZ)));
     r.setAngularFactor(btVector3(free(FreezeRotationX), free(FreezeRotationY), free(FreezeRotationZ)));
   }
-  Vec3 g = rb.useGravity ? gravity : Vec3::Zero();
+  b.useGravity = rb.useGravity();
+  Vec3 g = b.useGravity ? gravity : Vec3::Zero();
   if (!(g == b.appliedGravity)) {
     b.appliedGravity = g;
     r.setGravity(ToBt(g));
     if (!b.kinematic) r.activate(true);
   }
-  if (step && (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.appliedStep)) {
-    b.drag = rb.drag;
-    b.angularDrag = rb.angularDrag;
+  if (step && (rb.drag() != b.drag || rb.angularDrag() != b.angularDrag || dt != b.appliedStep)) {
+    b.drag = rb.drag();
+    b.angularDrag = rb.angularDrag();
     b.appliedStep = dt;
-    r.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+    r.setDamping(DampingFor(b.drag, dt), DampingFor(b.angularDrag, dt));
   }
   if (b.kinematic && !b.object.hasShape) {
     // With every collider off nothing of it can touch or be hit: its pose is brought in once a

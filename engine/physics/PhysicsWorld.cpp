@@ -1,42 +1,16 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
 using namespace detail;
-
-namespace {
-
-// The shape of a collider of exact type T, built without a virtual call, compared exactly.
-template <typename T>
-bool ShapeOf(const Collider& c, const ColliderShape& last) {
-  return static_cast<const T&>(c).T::Shape().SameAs(last);
-}
-bool AnyShape(const Collider& c, const ColliderShape& last) { return c.Shape().SameAs(last); }
-
-ColliderEntry::ShapeCheck ShapeCheckFor(const Collider& c) {
-  const std::type_info& type = typeid(c);
-  if (type == typeid(BoxCollider)) return &ShapeOf<BoxCollider>;
-  if (type == typeid(SphereCollider)) return &ShapeOf<SphereCollider>;
-  if (type == typeid(CapsuleCollider)) return &ShapeOf<CapsuleCollider>;
-  if (type == typeid(CapsuleMover)) return &ShapeOf<CapsuleMover>;
-  if (type == typeid(MeshCollider)) return &ShapeOf<MeshCollider>;
-  return &AnyShape;
-}
-
-}  // namespace
 
 PhysicsWorld::Impl::Impl(Engine& e, PhysicsWorld& s) : engine(e), self(s) {
   filter.impl = this;
@@ -76,11 +50,10 @@ void PhysicsWorld::AddCollider(Collider& c) {
   Impl& w = *impl_;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
-  e->shapeIs = ShapeCheckFor(c);
   e->node = &c.node();
   e->serial = ++w.serial;
   e->layer = ClampLayer(c.node().layer);
-  e->trigger = c.isTrigger;
+  e->trigger = c.isTrigger();
   e->mover = dynamic_cast<CapsuleMover*>(&c) != nullptr;
   e->SetGeometry(ComputeWorldShape(c));
   e->body = w.ResolveBody(c);

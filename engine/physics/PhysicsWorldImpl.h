@@ -190,13 +190,13 @@ struct PhysicsWorld::Impl {
   void SyncCollider(ColliderEntry& e) {
     if (!Unchanged(e)) ResyncCollider(e);
   }
-  // Nothing it is built from changed: its node's change count and layer, its trigger flag and shape
-  // fields and, in a compound, its body's pose are those of its last sync. No pose is read.
+  // Nothing it is built from changed: no setting was written, and its node's change count and layer
+  // and, in a compound, its body's pose are those of its last sync. Neither a pose nor the collider
+  // itself is read.
   bool Unchanged(const ColliderEntry& e) const {
-    if (!e.synced || e.node->transform.version() != e.nodeVersion) return false;
-    if (detail::ClampLayer(e.node->layer) != e.layer || e.collider->isTrigger != e.trigger) return false;
-    if (e.child >= 0 && !(inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion)) return false;
-    return e.shapeIs(*e.collider, e.fields);
+    if (!e.synced || e.changed || e.node->transform.version() != e.nodeVersion) return false;
+    if (detail::ClampLayer(e.node->layer) != e.layer) return false;
+    return e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
   }
   void ResyncCollider(ColliderEntry& e);
   static bool SameLocal(const Transform& t, const NodePose& local);
@@ -204,17 +204,13 @@ struct PhysicsWorld::Impl {
   void ApplyMode(BodyEntry& b);
   void ApplyPending(BodyEntry& b);
   void SyncBody(BodyEntry& b, float dt, bool step);
-  // SyncBody would leave the body as it is: its settings are those last applied, its pose is the one
-  // last written, and nothing is pending. Checked first, so a still body costs a few comparisons.
+  // SyncBody would leave the body as it is: no setting was written and no force added since the last
+  // step's sync, the world's gravity and step are those applied, and its pose is the one last written.
+  // Checked first, so a still body costs a few comparisons of its record, without reading the body.
   bool Settled(const BodyEntry& b, float dt, bool step) const {
-    const RigidBody& rb = *b.rb;
-    if (rb.isKinematic != b.kinematic || (!b.kinematic && rb.mass != b.mass) || rb.constraints != b.constraints) {
-      return false;
-    }
-    if (!((rb.useGravity ? gravity : Vec3::Zero()) == b.appliedGravity)) return false;
-    if (step && (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != b.appliedStep || rb.pending_.any)) {
-      return false;
-    }
+    if (b.changed) return false;
+    if (!((b.useGravity ? gravity : Vec3::Zero()) == b.appliedGravity)) return false;
+    if (step && dt != b.appliedStep) return false;
     if (b.kinematic && !b.object.hasShape) return b.poseStale;
     // The pose as this pass read it (nothing writes a node during a pass).
     return !b.poseStale && !b.aabbDirty && inPass && b.posePass == syncPass &&

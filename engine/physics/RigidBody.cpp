@@ -21,6 +21,40 @@ void RigidBody::OnDisable() {
   if (link_.world) link_.world->RemoveBody(*this);
 }
 
+void RigidBody::Changed() {
+  if (link_.entry) link_.entry->changed = true;
+}
+
+void RigidBody::SetMass(float kilograms) {
+  mass_ = kilograms;
+  Changed();
+}
+
+void RigidBody::SetDrag(float perSecond) {
+  drag_ = perSecond;
+  Changed();
+}
+
+void RigidBody::SetAngularDrag(float perSecond) {
+  angularDrag_ = perSecond;
+  Changed();
+}
+
+void RigidBody::SetUseGravity(bool pulled) {
+  useGravity_ = pulled;
+  Changed();
+}
+
+void RigidBody::SetKinematic(bool kinematic) {
+  isKinematic_ = kinematic;
+  Changed();
+}
+
+void RigidBody::SetConstraints(uint32_t frozen) {
+  constraints_ = frozen;
+  Changed();
+}
+
 Vec3 RigidBody::velocity() const {
   if (pending_.velocity) return *pending_.velocity;
   return link_.entry ? FromBt(link_.entry->rigid->getLinearVelocity()) : Vec3{};
@@ -29,6 +63,7 @@ Vec3 RigidBody::velocity() const {
 void RigidBody::SetVelocity(Vec3 v) {
   pending_.velocity = v;
   pending_.any = true;
+  Changed();
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -39,6 +74,7 @@ Vec3 RigidBody::angularVelocity() const {
 void RigidBody::SetAngularVelocity(Vec3 w) {
   pending_.angularVelocity = w;
   pending_.any = true;
+  Changed();
 }
 
 Vec3 RigidBody::position() const { return transform().position(); }
@@ -62,6 +98,7 @@ void Accumulate(ForceMode mode, Vec3 v, Vec3& force, Vec3& impulse, Vec3& accele
 void RigidBody::AddForce(Vec3 f, ForceMode mode) {
   Accumulate(mode, f, pending_.force, pending_.impulse, pending_.acceleration, pending_.velocityChange);
   pending_.any = true;
+  Changed();
 }
 
 void RigidBody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(transform().TransformDirection(f), mode); }
@@ -70,6 +107,7 @@ void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
   Accumulate(mode, t, pending_.torque, pending_.angularImpulse, pending_.angularAcceleration,
              pending_.angularVelocityChange);
   pending_.any = true;
+  Changed();
 }
 
 void RigidBody::AddRelativeTorque(Vec3 t, ForceMode mode) { AddTorque(transform().TransformDirection(t), mode); }

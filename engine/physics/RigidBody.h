@@ -38,12 +38,27 @@ enum RigidBodyConstraints : uint32_t {
 class RigidBody : public Component {
   ENGINE_COMPONENT(RigidBody)
  public:
-  float mass = 1.0f;          ///< kilograms (at least 1e-4 in effect)
-  float drag = 0.0f;          ///< linear drag, 1/s: each step v *= 1 / (1 + drag * dt)
-  float angularDrag = 0.05f;  ///< angular drag, 1/s, same law
-  bool useGravity = true;     ///< pulled by the world's gravity
-  bool isKinematic = false;   ///< follows its node; pushes dynamic bodies, is never pushed
-  uint32_t constraints = FreezeNone;  ///< RigidBodyConstraints bits
+  // Settings are written through setters, which tell the body's record: a sync reads the settings of
+  // only those bodies written since the last one.
+
+  /// Kilograms (at least 1e-4 in effect).
+  float mass() const { return mass_; }
+  void SetMass(float kilograms);
+  /// Linear drag, 1/s: each step v *= 1 / (1 + drag * dt).
+  float drag() const { return drag_; }
+  void SetDrag(float perSecond);
+  /// Angular drag, 1/s, same law.
+  float angularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float perSecond);
+  /// Pulled by the world's gravity.
+  bool useGravity() const { return useGravity_; }
+  void SetUseGravity(bool pulled);
+  /// Follows its node; pushes dynamic bodies, is never pushed.
+  bool isKinematic() const { return isKinematic_; }
+  void SetKinematic(bool kinematic);
+  /// RigidBodyConstraints bits.
+  uint32_t constraints() const { return constraints_; }
+  void SetConstraints(uint32_t frozen);
 
   /// Linear velocity, m/s (the value set this frame until the next step applies it).
   Vec3 velocity() const;
@@ -90,6 +105,15 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  /// A setting changed or a force is waiting: the next sync reads the body again.
+  void Changed();
+
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  uint32_t constraints_ = FreezeNone;
   // Forces and velocity changes waiting for the next step (world axes).
   struct Pending {
     bool any = false;  // first: each step looks at it, next to the settings above

@@ -7,15 +7,20 @@ namespace engine {
 class SphereCollider : public Collider {
   ENGINE_COMPONENT(SphereCollider)
  public:
-  float radius = 0.5f;  ///< local metres
+  /// Local metres.
+  float radius() const { return radius_; }
+  void SetRadius(float localMetres) { WriteSetting(radius_, localMetres); }
 
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
-    s.center = center;
-    s.radius = radius;
+    s.center = center();
+    s.radius = radius_;
     return s;
   }
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

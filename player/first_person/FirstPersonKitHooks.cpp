@@ -34,7 +34,7 @@ bool GunEmpty(const FirstPersonWeaponSlots& slots, int32_t gunId) {
 engine::Routine SettleHealthPickup(engine::Ref<engine::KitHealthPickup> pickup, bool expires) {
   co_await engine::Seconds{FirstPersonKitHooks::kPickupSettleSeconds};
   if (engine::KitHealthPickup* p = pickup.Get()) {
-    if (auto* body = p->GetComponent<engine::RigidBody>()) body->isKinematic = true;
+    if (auto* body = p->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
   }
   if (!expires) co_return;
   co_await engine::Seconds{FirstPersonKitHooks::kSurvivalPickupSeconds - FirstPersonKitHooks::kPickupSettleSeconds};
@@ -99,7 +99,7 @@ void FirstPersonKitHooks::MineDetonating(engine::KitMine& mine) {
   std::vector<engine::SphereCollider*> spheres;
   mine.node().GetComponentsInChildren(spheres, true);
   for (engine::SphereCollider* sphere : spheres) {
-    if (sphere->isTrigger && &sphere->node() != &mine.node()) sphere->SetEnabled(false);
+    if (sphere->isTrigger() && &sphere->node() != &mine.node()) sphere->SetEnabled(false);
   }
 }
 

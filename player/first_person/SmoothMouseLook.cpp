@@ -48,7 +48,9 @@ void SmoothMouseLook::OnFirstFrame() {
     if (!input) input = p->GetComponent<InputControl>();
     if (!player) player = p->GetComponent<FirstPersonPlayer>();
   }
-  if (auto* body = GetComponent<engine::RigidBody>()) body->constraints |= engine::FreezeRotation;
+  if (auto* body = GetComponent<engine::RigidBody>()) {
+    body->SetConstraints(body->constraints() | engine::FreezeRotation);
+  }
   const engine::Node* parent = node().parent();
   baseRotation = WithoutRoll(parent ? parent->transform.rotation() : Quat::Identity());
   sensitivityAmt = sensitivity;

@@ -106,7 +106,7 @@ void WeaponPickup::RemovePickup() {
 void WeaponPickup::FreePooledObjects() { engine::KitDecalPool::ReleaseStuck(node()); }
 
 void WeaponPickup::IgnoreHitforce() {
-  if (auto* body = GetComponent<engine::RigidBody>()) body->isKinematic = true;
+  if (auto* body = GetComponent<engine::RigidBody>()) body->SetKinematic(true);
 }
 
 engine::Routine WeaponPickup::DestroyWeapon(float waitTime) {

@@ -208,11 +208,11 @@ class AIShooterScenario : public testing_support::ContentTest {
     EXPECT_FALSE(ai.agent()->enabled());
     EXPECT_FALSE(ai.hudElement->activeSelf());
     ASSERT_FALSE(ai.ragdollBodies().empty());
-    for (const auto& body : ai.ragdollBodies()) EXPECT_FALSE(body->isKinematic) << body->node().name;
+    for (const auto& body : ai.ragdollBodies()) EXPECT_FALSE(body->isKinematic()) << body->node().name;
     ZRAIWeapon* gun = ai.currentWeapon();
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->weaponRB->node().parent(), nullptr);
-    EXPECT_FALSE(gun->weaponRB->isKinematic);
+    EXPECT_FALSE(gun->weaponRB->isKinematic());
     EXPECT_TRUE(gun->weaponCollider->enabled());
     ASSERT_NE(hitBody, nullptr);
     const Vec3 before = hitBody->position();
@@ -470,7 +470,7 @@ TEST_F(AIShooterScenario, ShotEnemiesFallAsRagdollsAndReportToTheHudBeforeTheirW
   EXPECT_EQ(zone->bodyPart, ZRDamage::BodyParts::Head);
   EXPECT_FLOAT_EQ(zone->damageMultiplier, 2);
   RigidBody* helmet = yard.extraObjects[0].Get();
-  EXPECT_FALSE(helmet->isKinematic);
+  EXPECT_FALSE(helmet->isKinematic());
   EXPECT_EQ(helmet->node().parent(), nullptr);
   EXPECT_EQ(hud.headShotCount, 1);
   ExpectRagdoll(yard, yard.hitRigidBody.Get());

@@ -34,7 +34,7 @@ class EnemyTemplates : public testing_support::EngineTest {
   void Ground() {
     Node* ground = Make("Ground");
     ground->transform.SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
+    ground->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
     ground->AddComponent<NavStatic>();
     ASSERT_TRUE(Navigation::Bake());
   }

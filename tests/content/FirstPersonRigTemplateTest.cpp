@@ -37,7 +37,7 @@ class FirstPersonLevel : public testing_support::ContentTest {
     ContentTest::SetUp();
     Node* ground = Make("Ground");
     ground->transform.SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
 
     Node* hudNode = Make("HUD");
     hudNode->SetActive(false);

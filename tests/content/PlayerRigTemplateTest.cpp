@@ -36,7 +36,7 @@ class PlayerRig : public testing_support::EngineTest {
   Node* Place() {
     Node* ground = Make("Ground");
     ground->transform.SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {80, 1, 80};
+    ground->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
     const Node* rigTemplate = Assets::Template(content::kPlayerRigTemplate);
     EXPECT_NE(rigTemplate, nullptr);
     return rigTemplate ? host().Instantiate(*rigTemplate, Vec3{0, 0.05f, 0}, Quat::Identity()) : nullptr;

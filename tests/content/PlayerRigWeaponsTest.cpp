@@ -33,7 +33,7 @@ class RigWeapons : public testing_support::EngineTest {
   Node* Place() {
     Node* ground = Make("Ground");
     ground->transform.SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {80, 1, 80};
+    ground->AddComponent<BoxCollider>()->SetSize({80, 1, 80});
     return host().Instantiate(*Assets::Template(content::kPlayerRigTemplate), Vec3{0, 0.05f, 0}, Quat::Identity());
   }
 };

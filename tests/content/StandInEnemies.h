@@ -52,8 +52,8 @@ inline std::vector<TargetDummy*> LoadStandInEnemies(ZRWave& wave, bool withHitZo
       chest->transform.SetLocalPosition({0, 1.3f, 0});
       engine::Node* zone = engine::CreateNode("BodyZone", chest);
       zone->layer = ZRWeapon::kEnemyZoneLayer;
-      zone->AddComponent<engine::BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
-      zone->AddComponent<engine::RigidBody>()->isKinematic = true;
+      zone->AddComponent<engine::BoxCollider>()->SetSize({1.5f, 1.5f, 1.5f});
+      zone->AddComponent<engine::RigidBody>()->SetKinematic(true);
       zone->AddComponent<ZRDamage>()->bodyPart = ZRDamage::BodyParts::Body;
     }
     enemy->chestBoneTransform = chest;
@@ -74,7 +74,7 @@ inline void BuildStandInScenario(engine::Scene& scene) {
   content::BuildCampaignSceneBase(scene, LEVEL_ENV::Desert01);
   engine::Node* ground = scene.CreateNode("ScenarioGround");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
+  ground->AddComponent<engine::BoxCollider>()->SetSize({400, 1, 400});
   BuildStandInWaves(scene);
 }
 

@@ -179,7 +179,7 @@ TEST_F(VehicleScenario, AHurdleShotByTheMachineGunBreaksPieceByPiece) {
   std::vector<float> brokeAt(hurdle.pieces.size(), -1);
   HoldMachineGunOn(intact, [&] {
     for (size_t i = 0; i < hurdle.pieces.size(); ++i) {
-      if (brokeAt[i] < 0 && !hurdle.pieces[i]->GetComponent<RigidBody>()->isKinematic) brokeAt[i] = hurdle.currentHealth;
+      if (brokeAt[i] < 0 && !hurdle.pieces[i]->GetComponent<RigidBody>()->isKinematic()) brokeAt[i] = hurdle.currentHealth;
     }
     return brokeAt.back() >= 0;
   }, 5);
@@ -225,7 +225,7 @@ TEST_F(VehicleScenario, AJeepDrivesUpToThePlayersCoverAndLetsItsRidersOffToFight
   const double detected = host().clock().time;
   ASSERT_TRUE(RunUntil([&] { return jeep.isStoppedOrWrecked(); }, JeepCTRL::kRollOutSeconds + 0.5));
   EXPECT_NEAR(host().clock().time - detected, JeepCTRL::kRollOutSeconds, 0.1);
-  EXPECT_TRUE(jeep.GetComponent<RigidBody>()->isKinematic);
+  EXPECT_TRUE(jeep.GetComponent<RigidBody>()->isKinematic());
   EXPECT_TRUE(jeep.MMIcon->hidden());
   for (const auto& dummy : jeep.Enemies_Dummies) EXPECT_FALSE(dummy->activeSelf());
   for (AI* rider : riders) {
@@ -288,7 +288,7 @@ TEST_F(VehicleScenario, AJeepGunnerDrivesToHisStopFiresAtHisRateAndFallsOffInAnE
   gunner.OnDamage(blast);
   EXPECT_EQ(gunner.node().parent(), nullptr);
   EXPECT_FALSE(gunner.isShootingEnabled);
-  for (const auto& body : gunner.ragdollBodies()) EXPECT_FALSE(body->isKinematic);
+  for (const auto& body : gunner.ragdollBodies()) EXPECT_FALSE(body->isKinematic());
   jeep.Resume();  // the jeep drives on without him
   const float lastShot = gunner.nextShotTime();
   Seconds(3 / gunner.randomFireRate);

@@ -123,12 +123,12 @@ TEST_F(Motion, TheHitSoundPlaysOneClipIn3DWithAPitchThatFollowsSlowMotionDownToA
 
 TEST_F(Motion, TheStartHiderAndTheReverserAnswerTheirTagsOnly) {
   engine::Node* hider = Make("Hider");
-  hider->AddComponent<engine::BoxCollider>()->isTrigger = true;
+  hider->AddComponent<engine::BoxCollider>()->SetTrigger(true);
   hider->AddComponent<StartHider>();
   engine::Node* other = Make("Stranger");
   other->transform.SetPosition({5, 0, 0});
   other->AddComponent<engine::BoxCollider>();
-  other->AddComponent<engine::RigidBody>()->isKinematic = true;
+  other->AddComponent<engine::RigidBody>()->SetKinematic(true);
   Frames(2);
   other->transform.SetPosition({0, 0, 0});
   Frames(2);

@@ -36,9 +36,9 @@ class Throwers : public testing_support::EngineTest {
       engine::Node* b = Make("Bottle" + std::to_string(i));
       bottles_.push_back(b);
       b->SetActive(false);
-      b->AddComponent<engine::SphereCollider>()->radius = 0.05f;
+      b->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
       auto* body = b->AddComponent<engine::RigidBody>();
-      body->isKinematic = true;
+      body->SetKinematic(true);
       b->AddComponent<ReuseBottle>()->bottlesList = thrower;
       thrower->bottles.emplace_back(body);
     }
@@ -74,7 +74,7 @@ TEST_F(Throwers, BottlesLeaveOneASecondAndALandedBottleRejoinsTheEndOfThePool) {
   Seconds(0.55);
   EXPECT_EQ(thrower->bottles.size(), 2u) << "the first at 1 s";
   EXPECT_TRUE(bottles_[0]->activeSelf());
-  EXPECT_FALSE(bottles_[0]->GetComponent<engine::RigidBody>()->isKinematic);
+  EXPECT_FALSE(bottles_[0]->GetComponent<engine::RigidBody>()->isKinematic());
   Land(0);  // lands while the others wait
   EXPECT_FALSE(bottles_[0]->activeSelf());
   EXPECT_EQ(thrower->bottles.back()->node().name, "Bottle0");
@@ -110,7 +110,7 @@ TEST_F(Throwers, NoBottleIsEverPushedBackwards) {
     Frames(2);
     EXPECT_GE(bottle->velocity().z, 0) << "throw " << i;
     forward += bottle->velocity().z > 0;
-    bottle->isKinematic = true;
+    bottle->SetKinematic(true);
   }
   EXPECT_GT(forward, 50);
 }
@@ -174,9 +174,9 @@ TEST_F(Throwers, TheBurstPushesEveryPieceWithABodyWhenItIsSwitchedOn) {
   auto* pieces = burst->AddComponent<mangoPieces>();
   for (int i = 0; i < 3; ++i) {
     engine::Node* p = Make("Piece" + std::to_string(i), burst);
-    p->AddComponent<engine::SphereCollider>()->radius = 0.05f;
-    p->AddComponent<engine::RigidBody>()->isKinematic = true;
-    p->GetComponent<engine::RigidBody>()->useGravity = false;
+    p->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
+    p->AddComponent<engine::RigidBody>()->SetKinematic(true);
+    p->GetComponent<engine::RigidBody>()->SetUseGravity(false);
     pieces->pieces.emplace_back(p);
   }
   pieces->pieces.emplace_back(Make("NoBody", burst));
@@ -184,7 +184,7 @@ TEST_F(Throwers, TheBurstPushesEveryPieceWithABodyWhenItIsSwitchedOn) {
   Seconds(0.1);
   for (int i = 0; i < 3; ++i) {
     auto* body = burst->Find("Piece" + std::to_string(i))->GetComponent<engine::RigidBody>();
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_FALSE(body->isKinematic());
     EXPECT_GT(body->velocity().Magnitude(), 0) << i;
   }
 }

@@ -235,7 +235,7 @@ TEST_F(AIShooterCombat, APelletOnAHurdleDamagesItByTenAndStillReportsTheHit) {
   Node* plank = Make("Plank", hurdle);
   plank->layer = 9;
   plank->tag = "Metal";
-  plank->AddComponent<BoxCollider>()->size = {3, 3, 0.2f};
+  plank->AddComponent<BoxCollider>()->SetSize({3, 3, 0.2f});
   AI a = MakeAI({0, 0, 0}, target, [](AI& a) { a.weapons[0]->InAccuracy = 0; });
   Frames(1);
   side->currentHealth = 100;

@@ -111,14 +111,14 @@ TEST_F(AIShooterDamage, DeathReportsToTheHudBeforeTheWaveAndGoesLimp) {
   EXPECT_FALSE(a.animator->enabled());
   EXPECT_FALSE(a.agent->enabled());
   for (const auto& body : a.ai->ragdollBodies()) {
-    EXPECT_FALSE(body->isKinematic);
+    EXPECT_FALSE(body->isKinematic());
   }
   EXPECT_EQ(host().System<AudioSystem>().CountPlays("Death"), 1);
   EXPECT_EQ(MissionCounter("HUNT_ANIMALS"), missions + 1);
   // The gun drops: detached, heavier, its collider on, the weapon child switched off.
   EXPECT_EQ(gun->weaponRB->node().parent(), nullptr);
-  EXPECT_EQ(gun->weaponRB->mass, 10.0f);
-  EXPECT_FALSE(gun->weaponRB->isKinematic);
+  EXPECT_EQ(gun->weaponRB->mass(), 10.0f);
+  EXPECT_FALSE(gun->weaponRB->isKinematic());
   EXPECT_TRUE(gun->weaponCollider->enabled());
   EXPECT_FALSE(gun->node().activeSelf());
 
@@ -161,7 +161,7 @@ TEST_F(AIShooterDamage, AHeadShotKillThrowsTheHeadgearAndShowsTheBannerForFiveSe
   a.ai->heartShot = true;  // the first flag in head, heart, lung order picks the banner
   a.ai->TakeDamage(200, {0, 1.8f, 0.1f}, false);
   EXPECT_EQ(a.hat->node().parent(), nullptr);
-  EXPECT_FALSE(a.hat->isKinematic);
+  EXPECT_FALSE(a.hat->isKinematic());
   EXPECT_TRUE(a.hat->node().GetComponent<BoxCollider>()->enabled());
   EXPECT_EQ(hud->organAlertImage->spriteName(), "HeadShot");
   EXPECT_EQ(hud->headShotCount, 1);
@@ -193,8 +193,8 @@ TEST_F(AIShooterDamage, TheDeathImpulseFollowsTheShotAndAnArrowKillGivesNone) {
     SCOPED_TRACE(c.name);
     AI a = MakeAI({0, 0, 0}, target, [](AI& a) {
       for (RigidBody* b : {a.hips, a.chest, a.head}) {
-        b->mass = 20;
-        b->useGravity = false;
+        b->SetMass(20);
+        b->SetUseGravity(false);
       }
     });
     Frames(1);
@@ -231,8 +231,8 @@ TEST_F(AIShooterDamage, WithoutAHitBodyTheRagdollIsPushedAwayFromTheHitPointWith
   Node* target = Player({0, 1.4f, 15});
   AI a = MakeAI({0, 0, 0}, target, [](AI& a) {
     for (RigidBody* b : {a.hips, a.chest, a.head, a.hat}) {
-      b->mass = 1;
-      b->useGravity = false;
+      b->SetMass(1);
+      b->SetUseGravity(false);
     }
     a.hat->node().transform.SetLocalPosition({0, 1.5f, 0});  // 2.5 m from the hit point
   });

@@ -63,7 +63,7 @@ class AIShooterTest : public LevelTest {
   void Floor(float size = 40) {
     engine::Node* ground = Make("Ground");
     ground->transform.SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->size = {size, 1, size};
+    ground->AddComponent<engine::BoxCollider>()->SetSize({size, 1, size});
     ground->AddComponent<engine::NavStatic>();
     ASSERT_TRUE(engine::Navigation::Bake());
   }
@@ -74,7 +74,7 @@ class AIShooterTest : public LevelTest {
     body->transform.SetPosition(at);
     body->tag = "Flesh";
     body->layer = ZrPlayerUIController::kPlayerLayer;
-    body->AddComponent<engine::BoxCollider>()->size = {0.6f, 1.8f, 0.6f};
+    body->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.8f, 0.6f});
     engine::Node* aim = Make("PlayerAim", body);
     aim->transform.SetLocalPosition({0, 0, 0});
     return aim;
@@ -110,7 +110,7 @@ class AIShooterTest : public LevelTest {
       n->layer = 15;
       n->transform.SetLocalPosition(local);
       auto* rb = n->AddComponent<engine::RigidBody>();
-      n->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+      n->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
       n->AddComponent<ZRDamage>()->bodyPart = part;
       return rb;
     };
@@ -125,7 +125,7 @@ class AIShooterTest : public LevelTest {
     hat->transform.SetLocalPosition({0, 0.25f, 0});
     a.hat = hat->AddComponent<engine::RigidBody>();
     auto* hatBox = hat->AddComponent<engine::BoxCollider>();
-    hatBox->size = {0.25f, 0.1f, 0.25f};
+    hatBox->SetSize({0.25f, 0.1f, 0.25f});
     hatBox->SetEnabled(false);
     a.ai->extraObjects = {a.hat};
 
@@ -146,7 +146,7 @@ class AIShooterTest : public LevelTest {
       engine::Node* model = Make("Model", w);
       weapon->weaponRB = model->AddComponent<engine::RigidBody>();
       auto* box = model->AddComponent<engine::BoxCollider>();
-      box->size = {0.08f, 0.1f, 0.6f};  // clear of the body it hangs beside
+      box->SetSize({0.08f, 0.1f, 0.6f});  // clear of the body it hangs beside
       box->SetEnabled(false);
       weapon->weaponCollider = box;
       weapon->fireAudio = engine::AudioClip::Make(std::string("Fire") + names[i], 0.2f);

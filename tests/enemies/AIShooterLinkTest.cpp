@@ -19,7 +19,7 @@ class AIShooterLinks : public testing_support::AIShooterTest {
     for (float x : {-5.5f, 5.5f}) {
       Node* n = Make(x < 0 ? "West" : "East");
       n->transform.SetLocalPosition({x, -0.5f, z});
-      n->AddComponent<BoxCollider>()->size = {9, 1, 8};
+      n->AddComponent<BoxCollider>()->SetSize({9, 1, 8});
       n->AddComponent<NavStatic>();
     }
     Node* gap = Make("Gap");

@@ -38,7 +38,7 @@ TEST_F(AIShooterSetUp, FirstFrameDrawsTheTimesAndArmsTheChosenWeapon) {
   EXPECT_EQ(a.ai->currentHealth, 250.0f);
   // Hips, chest, head, the hat and the chosen gun; the switched-off guns are left out.
   ASSERT_EQ(a.ai->ragdollBodies().size(), 5u);
-  for (const auto& body : a.ai->ragdollBodies()) EXPECT_TRUE(body->isKinematic);
+  for (const auto& body : a.ai->ragdollBodies()) EXPECT_TRUE(body->isKinematic());
   EXPECT_FALSE(a.healthBg->activeSelf());
   EXPECT_EQ(a.ai->chestBoneTransform.Get(), &a.chest->node());
   EXPECT_EQ(a.ai->chestBoneRigidBody.Get(), a.chest);

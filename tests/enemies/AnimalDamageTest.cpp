@@ -178,8 +178,8 @@ TEST_P(AnimalBody, AfterTheKillReportTheBodyIsRemovedKeptOrBackOnItsPathAtFullHe
   }
   EXPECT_EQ(a->deathBody() != nullptr, c.flying || c.swimming);
   if (c.swimming) {
-    EXPECT_FLOAT_EQ(a->deathBody()->mass, 1000);
-    EXPECT_FLOAT_EQ(a->deathBody()->drag, 10);
+    EXPECT_FLOAT_EQ(a->deathBody()->mass(), 1000);
+    EXPECT_FLOAT_EQ(a->deathBody()->drag(), 10);
   }
   engine::Ref<AnimalController> animal(a);
 

@@ -42,7 +42,7 @@ class Explosions : public testing_support::EngineTest {
     auto* barrel = root->AddComponent<ExplosionBarrel>();
     Node* drum = Make("Drum", root);
     drum->layer = 9;
-    drum->AddComponent<BoxCollider>()->size = {0.6f, 0.9f, 0.6f};
+    drum->AddComponent<BoxCollider>()->SetSize({0.6f, 0.9f, 0.6f});
     barrel->fireEffect = Make("Fire", root);
     barrel->explosionEffect = Make("Explosion", root);
     barrel->explosionEffect->SetActive(false);
@@ -56,7 +56,7 @@ class Explosions : public testing_support::EngineTest {
     for (Vec3 at : zones) {
       Node* z = Make("Zone", root);
       z->transform.SetPosition(at);
-      z->AddComponent<SphereCollider>()->radius = 0.2f;
+      z->AddComponent<SphereCollider>()->SetRadius(0.2f);
       z->AddComponent<ZRDamage>()->aIController = enemy;
     }
     return enemy;
@@ -95,7 +95,7 @@ TEST_F(Explosions, TheBlastHurtsOwnedZonesInsideTheRadiusOncePerZoneAndLeavesIts
   Hurt* far = Enemy({{0, 0, 8}});
   Node* ownerless = Make("LooseZone");  // a zone with no enemy above it
   ownerless->transform.SetPosition({1, 0, 0});
-  ownerless->AddComponent<SphereCollider>()->radius = 0.2f;
+  ownerless->AddComponent<SphereCollider>()->SetRadius(0.2f);
   ownerless->AddComponent<ZRDamage>();
   Node* bystander = Make("Player");  // a body without zones
   bystander->transform.SetPosition({0, 0, 2});
@@ -126,12 +126,12 @@ TEST_F(Explosions, TheBlastSetsNeighboursAlightAndPushesLooseBodiesOnly) {
   loose->transform.SetPosition({0, 0, 2});
   loose->AddComponent<BoxCollider>();
   auto* looseBody = loose->AddComponent<RigidBody>();
-  looseBody->useGravity = false;
+  looseBody->SetUseGravity(false);
   Node* fixed = Make("Post");
   fixed->transform.SetPosition({0, 0, -2});
   fixed->AddComponent<BoxCollider>();
   auto* fixedBody = fixed->AddComponent<RigidBody>();
-  fixedBody->isKinematic = true;
+  fixedBody->SetKinematic(true);
   Frames(1);
   first->OnHit(HitAt({0, 0.5f, -0.3f}, {0, 0, -1}));
   Seconds(first->explosionWaitTime + 0.1);
@@ -158,10 +158,10 @@ TEST_F(Explosions, ABreakablePropThrowsItsLoosePartsAndHidesItsIntactOnes) {
   for (Vec3 at : {Vec3(1, 0, 0), Vec3(-1, 0, 0)}) {
     Node* part = Make("Part", prop);
     part->transform.SetPosition(at);
-    part->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    part->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
     auto* body = part->AddComponent<RigidBody>();
-    body->useGravity = false;
-    body->mass = 100;
+    body->SetUseGravity(false);
+    body->SetMass(100);
     bodies.push_back(body);
     breaker->partsToExplode.emplace_back(part);
   }

@@ -39,10 +39,10 @@ class ExplosiveProjectile : public testing_support::EngineTest {
   explicit ExplosiveProjectile(int missiles = 2) {
     Node* floor = Make("Floor");
     floor->transform.SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     Node* wall = Make("Wall");
     wall->transform.SetPosition({0, 1, 10.5f});
-    wall->AddComponent<BoxCollider>()->size = {20, 4, 1};
+    wall->AddComponent<BoxCollider>()->SetSize({20, 4, 1});
 
     blast_ = Make("Blast");
     blast_->SetActive(false);
@@ -52,10 +52,10 @@ class ExplosiveProjectile : public testing_support::EngineTest {
     bullet->speed = 20;
     bullet->isShouldDamage = true;
     bullet->explosionObject = blast_;
-    missile_->AddComponent<RigidBody>()->isKinematic = true;
+    missile_->AddComponent<RigidBody>()->SetKinematic(true);
     auto* sphere = missile_->AddComponent<SphereCollider>();
-    sphere->radius = 0.2f;
-    sphere->isTrigger = true;
+    sphere->SetRadius(0.2f);
+    sphere->SetTrigger(true);
 
     pool_ = Make("ObjectPool")->AddComponent<ObjectPool>();
     pool_->objectTemplates = {missile_, blast_};
@@ -71,8 +71,8 @@ class ExplosiveProjectile : public testing_support::EngineTest {
     for (Vec3 offset : zones) {
       Node* zone = Make("Zone", root);
       zone->transform.SetLocalPosition(offset);
-      zone->AddComponent<RigidBody>()->isKinematic = true;
-      zone->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+      zone->AddComponent<RigidBody>()->SetKinematic(true);
+      zone->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
       zone->AddComponent<ZRDamage>();
     }
     return target;
@@ -97,13 +97,13 @@ TEST_F(ExplosiveProjectile, ItExplodesOnTheWallHurtingEveryZoneInReachOnceAndGoe
   Target* farOff = Enemy({0, 0, 20}, {{0, 1, 0}});
   Node* ownerless = Make("LooseZone");  // a zone with no enemy above it
   ownerless->transform.SetPosition({-1, 1, 9});
-  ownerless->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+  ownerless->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
   ownerless->AddComponent<ZRDamage>();
   Node* volume = Make("CheckPoint");  // a trigger volume on the way does not set it off
   volume->transform.SetPosition({0, 1, 5});
   auto* box = volume->AddComponent<BoxCollider>();
-  box->size = {4, 4, 1};
-  box->isTrigger = true;
+  box->SetSize({4, 4, 1});
+  box->SetTrigger(true);
   Frames(1);
 
   ZRBullet* bullet = Fire({0, 1, 0});
@@ -220,8 +220,8 @@ TEST_F(ExplosiveProjectile, ItThrowsOffAJeepGunnerInReachOnceAndLeavesOneOutOfRe
     Node* root = Make("Gunner");
     root->transform.SetPosition(at);
     auto* controller = root->AddComponent<ZRJeepController>();
-    root->AddComponent<RigidBody>()->isKinematic = true;
-    for (int i = 0; i < colliders; ++i) root->AddComponent<BoxCollider>()->size = {0.4f, 0.4f + 0.2f * i, 0.4f};
+    root->AddComponent<RigidBody>()->SetKinematic(true);
+    for (int i = 0; i < colliders; ++i) root->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f + 0.2f * i, 0.4f});
     return controller;
   };
   ZRJeepController* near = gunner({0.5f, 1, 9.5f}, 2);

@@ -56,8 +56,8 @@ class Jeeps : public testing_support::EngineTest {
     Node* root = Make("Jeep");
     root->SetActive(false);
     root->layer = 9;
-    root->AddComponent<BoxCollider>()->size = {2, 1.5f, 4};
-    root->AddComponent<RigidBody>()->isKinematic = true;
+    root->AddComponent<BoxCollider>()->SetSize({2, 1.5f, 4});
+    root->AddComponent<RigidBody>()->SetKinematic(true);
     auto* jeep = root->AddComponent<JeepCTRL>();
     jeep->IsTank = tank;
     auto* path = root->AddComponent<TweenPath>();
@@ -116,7 +116,7 @@ TEST_F(Jeeps, ItShowsTheGrenadeHintAfterASecondForThreeSecondsAndPulsesTheButton
   EXPECT_TRUE(jeep->isJeepTankLevel);
   EXPECT_EQ(jeep->GarnadeBtn.Get(), hud_->ThrowGrenadeButton.Get());
   for (const auto& dummy : jeep->Enemies_Dummies) {
-    EXPECT_TRUE(dummy->GetComponent<RigidBody>()->isKinematic) << "rigid puppets while riding";
+    EXPECT_TRUE(dummy->GetComponent<RigidBody>()->isKinematic()) << "rigid puppets while riding";
     EXPECT_FALSE(dummy->GetComponent<CapsuleCollider>()->enabled());
   }
   Seconds(0.9);
@@ -141,7 +141,7 @@ TEST_F(Jeeps, AShotWhileDrivingLetsTheRidersOffAtOnceAndOnlyOnce) {
   jeep->Stop_Jeep_And_Enable_AI();
   ExpectDriving(*jeep, false);
   ExpectRidersOff(*jeep, true);
-  EXPECT_TRUE(BodyOf(*jeep).isKinematic);
+  EXPECT_TRUE(BodyOf(*jeep).isKinematic());
   EXPECT_TRUE(jeep->MMIcon->hidden());
   Seconds(1);
   EXPECT_LT(Vec3::Distance(jeep->transform().position(), at), 0.2f) << "stopped where the shot met it";
@@ -150,7 +150,7 @@ TEST_F(Jeeps, AShotWhileDrivingLetsTheRidersOffAtOnceAndOnlyOnce) {
   jeep->JeepExplod();
   EXPECT_EQ(hud_->RegisteredEnemyToKill, 10);
   EXPECT_EQ(jeep->Body->GetComponent<MeshRenderer>()->material()->mainTexture(), jeep->DestroyableTextures);
-  EXPECT_FALSE(BodyOf(*jeep).isKinematic);
+  EXPECT_FALSE(BodyOf(*jeep).isKinematic());
   EXPECT_NE(jeep->node().layer, JeepCTRL::kWreckLayer);
   EXPECT_FALSE(jeep->isJeepTankLevel);
 }
@@ -165,13 +165,13 @@ TEST_F(Jeeps, ThePlayerWithinEightMetresInThreeDimensionsStopsItOnceAndTheRiders
   ASSERT_TRUE(RunUntil([&] { return jeep->playerDetected(); }, 2));
   const double detected = host().clock().time;
   ExpectDriving(*jeep, false);
-  EXPECT_FALSE(BodyOf(*jeep).isKinematic) << "free and heavy, it rolls out";
-  EXPECT_FLOAT_EQ(BodyOf(*jeep).mass, JeepCTRL::kStopMass);
+  EXPECT_FALSE(BodyOf(*jeep).isKinematic()) << "free and heavy, it rolls out";
+  EXPECT_FLOAT_EQ(BodyOf(*jeep).mass(), JeepCTRL::kStopMass);
   ExpectRidersOff(*jeep, false);
   ASSERT_TRUE(RunUntil([&] { return jeep->isStoppedOrWrecked(); }, 4));
   EXPECT_NEAR(host().clock().time - detected, JeepCTRL::kRollOutSeconds, 0.05);
   ExpectRidersOff(*jeep, true);
-  EXPECT_TRUE(BodyOf(*jeep).isKinematic);
+  EXPECT_TRUE(BodyOf(*jeep).isKinematic());
   // Away and back: the stop has happened, nothing starts again.
   player_->transform.SetPosition({0, 0, -100});
   Frames(2);
@@ -196,7 +196,7 @@ TEST_F(Jeeps, AnExplosiveWhileDrivingWrecksItAndCountsEachDummyAsAKill) {
   EXPECT_EQ(jeep->Body->GetComponent<MeshRenderer>()->material()->mainTexture(), jeep->DestroyableTextures);
   for (const auto& dummy : jeep->Enemies_Dummies) {
     EXPECT_EQ(dummy->parent(), nullptr) << "thrown off";
-    EXPECT_FALSE(dummy->GetComponent<RigidBody>()->isKinematic);
+    EXPECT_FALSE(dummy->GetComponent<RigidBody>()->isKinematic());
     EXPECT_TRUE(dummy->GetComponent<CapsuleCollider>()->enabled());
   }
   // The wreck lets no riders off, and a second explosive counts nothing.
@@ -211,14 +211,14 @@ TEST_F(Jeeps, TheSwitchOverFreesTheHullAndATankFreezesTwoSecondsLater) {
     SCOPED_TRACE(tank ? "tank" : "jeep");
     JeepCTRL* jeep = MakeJeep(tank);
     jeep->Enable_Ai_Disable_Jeep();
-    EXPECT_FLOAT_EQ(BodyOf(*jeep).mass, 1);
-    EXPECT_FALSE(BodyOf(*jeep).isKinematic);
+    EXPECT_FLOAT_EQ(BodyOf(*jeep).mass(), 1);
+    EXPECT_FALSE(BodyOf(*jeep).isKinematic());
     EXPECT_EQ(jeep->node().layer, JeepCTRL::kWreckLayer);
     EXPECT_FALSE(jeep->enabled());
     ExpectDriving(*jeep, false);
     ExpectRidersOff(*jeep, true);
     Seconds(JeepCTRL::kTankFreezeDelay + 0.1);
-    EXPECT_EQ(BodyOf(*jeep).isKinematic, tank);
+    EXPECT_EQ(BodyOf(*jeep).isKinematic(), tank);
     jeep->node().SetActive(false);
   }
 }
@@ -240,11 +240,11 @@ class JeepGunners : public testing_support::EngineTest {
     Node* gunnerNode = Make("Gunner", jeep);
     gunnerNode->transform.SetLocalPosition({0, 1, 0});
     gunnerNode->AddComponent<RigidBody>();
-    gunnerNode->AddComponent<CapsuleCollider>()->radius = 0.3f;
+    gunnerNode->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
     Node* head = Make("Head", gunnerNode);
     head->transform.SetLocalPosition({0, 1, 0});
     head->AddComponent<RigidBody>();
-    head->AddComponent<CapsuleCollider>()->radius = 0.2f;
+    head->AddComponent<CapsuleCollider>()->SetRadius(0.2f);
     auto* gunner = gunnerNode->AddComponent<ZRJeepController>();
     gunner->splineController = follower;
     gunner->randomFireRate = rate;
@@ -271,7 +271,7 @@ class JeepGunners : public testing_support::EngineTest {
     Node* plank = Make("Plank", hurdle);
     plank->layer = ZRJeepController::kHurdleLayer;
     plank->transform.SetPosition({0, 1.5f, 10});
-    plank->AddComponent<BoxCollider>()->size = {60, 4, 0.2f};
+    plank->AddComponent<BoxCollider>()->SetSize({60, 4, 0.2f});
     return breaker;
   }
   int Shots() { return host().System<AudioSystem>().CountPlays("GunShot"); }
@@ -290,7 +290,7 @@ TEST_F(JeepGunners, HeFiresAtHisRateOneRayAShotWhateverThePelletsAndTurnsTowardT
   EXPECT_FLOAT_EQ(hurdle->currentHealth, 1000 - 5 * ZRJeepController::kHurdleDamage) << "one ray per shot, not per pellet";
   ASSERT_NE(gunner->lastHit().collider, nullptr);
   EXPECT_EQ(gunner->lastHit().collider->node().name, "Plank");
-  for (const auto& body : gunner->ragdollBodies()) EXPECT_TRUE(body->isKinematic);
+  for (const auto& body : gunner->ragdollBodies()) EXPECT_TRUE(body->isKinematic());
   Vec3 toTarget = target_->transform.position() - gunner->enemyTransform->transform.position();
   toTarget.y = 0;
   EXPECT_LT(Vec3::Angle(gunner->enemyTransform->transform.forward(), toTarget), 1.0f);
@@ -303,8 +303,8 @@ TEST_F(JeepGunners, AStopTriggerHaltsTheJeepAndOtherTriggersDoNot) {
     trigger->tag = tag;
     trigger->transform.SetPosition({6, 1, 0});
     auto* box = trigger->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = {1, 4, 4};
+    box->SetTrigger(true);
+    box->SetSize({1, 4, 4});
     ZRJeepController* gunner = MakeGunner(1, 1);
     SplineFollower& jeep = *gunner->splineController;
     Seconds(5);
@@ -321,7 +321,7 @@ TEST_F(JeepGunners, AStopTriggerHaltsTheJeepAndOtherTriggersDoNot) {
 TEST_F(JeepGunners, AnExplosionThrowsHimOffAsARagdollPushedByDistanceAndEndsHisFire) {
   ZRJeepController* gunner = MakeGunner(1, 1);
   Frames(1);
-  for (const auto& body : gunner->ragdollBodies()) body->useGravity = false;
+  for (const auto& body : gunner->ragdollBodies()) body->SetUseGravity(false);
   // The blast 1 m below his middle: his body 1 m from it (half the push), his head 2 m (none).
   const Vec3 blast = gunner->transform().position() - Vec3(0, 1, 0);
   gunner->OnDamage(blast);
@@ -331,7 +331,7 @@ TEST_F(JeepGunners, AnExplosionThrowsHimOffAsARagdollPushedByDistanceAndEndsHisF
   Frames(1);
   const auto& bodies = gunner->ragdollBodies();
   ASSERT_EQ(bodies.size(), 2u);
-  EXPECT_FALSE(bodies[0]->isKinematic);
+  EXPECT_FALSE(bodies[0]->isKinematic());
   EXPECT_LT(Vec3::Distance(bodies[0]->velocity(), {0, 0.5f * ZRJeepController::kBlastForce * 1.5f, 0}), 0.5f)
       << "falloff 0.5 × 100 × (0, 1 + 0.5, 0)";
   EXPECT_LT(bodies[1]->velocity().Magnitude(), 1e-3f) << "no push at 2 m";

@@ -79,9 +79,9 @@ TEST_F(HookReports, AHookThatDestroysItsOwnNodeAndThrowsIsReportedByTypeName) {
        }},
       {"OnTriggerBegin",
        [this](Node& n) {
-         n.AddComponent<BoxCollider>()->isTrigger = true;
+         n.AddComponent<BoxCollider>()->SetTrigger(true);
          SphereCollider* ball = Sphere("ball", {0, 0, 0}, 0.5f);
-         ball->node().AddComponent<RigidBody>()->isKinematic = true;
+         ball->node().AddComponent<RigidBody>()->SetKinematic(true);
        },
        SwitchOn},
       {"OnIKPass", [&](Node& n) { n.AddComponent<Animator>()->runtimeAnimatorController = ikController; }, SwitchOn},

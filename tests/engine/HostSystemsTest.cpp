@@ -20,7 +20,7 @@ namespace {
 void Ground(Scene& scene) {
   Node* ground = scene.CreateNode("ground");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+  ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
   ground->AddComponent<NavStatic>();
 }
 

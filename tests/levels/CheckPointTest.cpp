@@ -35,15 +35,15 @@ class CheckPoints : public testing_support::LevelTest {
     player_ = Make("PlayerCollider");
     player_->tag = CheckPoint::kPlayerTag;
     player_->transform.SetPosition({0, 0, -20});
-    player_->AddComponent<engine::SphereCollider>()->isTrigger = true;
-    player_->AddComponent<engine::RigidBody>()->isKinematic = true;
+    player_->AddComponent<engine::SphereCollider>()->SetTrigger(true);
+    player_->AddComponent<engine::RigidBody>()->SetKinematic(true);
   }
   // A marker at `at` with a box trigger (and a capsule one too when asked), a renderer and a child mesh.
   CheckPoint* Marker(const char* name, Vec3 at, bool capsule = false) {
     Node* n = Make(name);
     n->transform.SetPosition(at);
-    n->AddComponent<engine::BoxCollider>()->isTrigger = true;
-    if (capsule) n->AddComponent<engine::CapsuleCollider>()->isTrigger = true;
+    n->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+    if (capsule) n->AddComponent<engine::CapsuleCollider>()->SetTrigger(true);
     n->AddComponent<engine::MeshRenderer>();
     auto* marker = n->AddComponent<CheckPoint>();
     marker->chilfMesh = Make("Beam", n)->AddComponent<engine::MeshRenderer>();

@@ -35,8 +35,8 @@ class Hurdles : public testing_support::EngineTest {
     Node* broken = Make("Broken", root);
     for (int i = 0; i < pieces; ++i) {
       Node* p = Make("Piece", broken);
-      p->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
-      p->AddComponent<RigidBody>()->isKinematic = true;
+      p->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+      p->AddComponent<RigidBody>()->SetKinematic(true);
       hurdle->pieces.emplace_back(p);
     }
     broken->SetActive(false);
@@ -48,7 +48,7 @@ class Hurdles : public testing_support::EngineTest {
   }
   static int Broken(const ZRHurdleBreaker& h) {
     int n = 0;
-    for (const auto& p : h.pieces) n += p->GetComponent<RigidBody>()->isKinematic ? 0 : 1;
+    for (const auto& p : h.pieces) n += p->GetComponent<RigidBody>()->isKinematic() ? 0 : 1;
     return n;
   }
   int BreakSounds() { return host().System<AudioSystem>().CountPlays("HurdleBreak"); }
@@ -84,7 +84,7 @@ TEST_F(Hurdles, TheFirstHitSwapsTheModelAndAPieceIsThrownUpwardOnce) {
   EXPECT_EQ(BreakSounds(), 0);
   hurdle->TakeDamage(10);
   RigidBody& piece = *hurdle->pieces[0]->GetComponent<RigidBody>();
-  EXPECT_FALSE(piece.isKinematic);
+  EXPECT_FALSE(piece.isKinematic());
   Frames(1);  // a physics step applies the push: within 5 of the lift of 1 upward
   const Vec3 v = piece.velocity();
   EXPECT_LE((v - Vec3(0, ZRHurdleBreaker::kPieceLift, 0)).Magnitude(), ZRHurdleBreaker::kPieceImpulse + 0.5f);
@@ -92,7 +92,7 @@ TEST_F(Hurdles, TheFirstHitSwapsTheModelAndAPieceIsThrownUpwardOnce) {
   ASSERT_EQ(BreakSounds(), 1);
   EXPECT_LT(Vec3::Distance(host().System<AudioSystem>().recentPlays().back().position, {3, 5, 0}), 1e-4f)
       << "at the hurdle's position";
-  EXPECT_TRUE(hurdle->pieces[1]->GetComponent<RigidBody>()->isKinematic);
+  EXPECT_TRUE(hurdle->pieces[1]->GetComponent<RigidBody>()->isKinematic());
 }
 
 TEST_F(Hurdles, OnePiecePerHitAndThresholdsBeyondThePiecesAdvanceSilently) {

@@ -35,15 +35,15 @@ class SpecialEnemies : public testing_support::LevelTest {
     p->layer = 11;
     p->transform.SetPositionAndRotation(at, facing);
     auto* capsule = p->AddComponent<CapsuleMover>();
-    capsule->radius = 0.4f;
-    capsule->height = 1.8f;
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(1.8f);
     player_ = p->AddComponent<FirstPersonPlayer>();
     return p;
   }
   Node* Wall(Vec3 at, Vec3 size) {
     Node* w = Make("Wall");
     w->transform.SetPosition(at);
-    w->AddComponent<BoxCollider>()->size = size;
+    w->AddComponent<BoxCollider>()->SetSize(size);
     return w;
   }
   bool EndScreensShown() { return hud_->gameOverMenu->activeSelf(); }
@@ -171,13 +171,13 @@ TEST_F(SpecialEnemies, ABlastWithoutAPlayerAndAnEscapedBoatEndTheLevelThroughIts
   MConstants::isGameOver = false;
   Node* trigger = Make("Escape");
   auto* box = trigger->AddComponent<BoxCollider>();
-  box->isTrigger = true;
-  box->size = {4, 4, 4};
+  box->SetTrigger(true);
+  box->SetSize({4, 4, 4});
   trigger->AddComponent<BoatEscape>();
   Node* boat = Make("Boat");
   boat->tag = "Boat";
   boat->transform.SetPosition({0, 0, 20});
-  boat->AddComponent<RigidBody>()->isKinematic = true;
+  boat->AddComponent<RigidBody>()->SetKinematic(true);
   boat->AddComponent<BoxCollider>();
   Frames(2);
   boat->transform.SetPosition({0, 0, 0});
@@ -222,7 +222,7 @@ class RandomSpawner : public SpecialEnemies {
   WaveDataController* Spawner(std::initializer_list<std::pair<int, int>> waves) {
     Node* ground = Make("Ground");
     ground->transform.SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
     Node* n = Make("Spawner");
     n->SetActive(false);
     auto* spawner = n->AddComponent<WaveDataController>();

@@ -66,7 +66,7 @@ class WaveTest : public LevelTest {
   WaveTest() {
     engine::Node* ground = Make("Ground");
     ground->transform.SetLocalPosition({0, -0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+    ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
     hud_ = MakeHud([](HudMenuManager& hud) { hud.RegisteredEnemyToKill = 0; });
     noVideo_ = Make("NoVideoPopup", &hud_->node());
     noVideo_->SetActive(false);
@@ -82,9 +82,9 @@ class WaveTest : public LevelTest {
     body_->tag = "Flesh";
     body_->layer = ZrPlayerUIController::kPlayerLayer;
     auto* capsule = body_->AddComponent<engine::CapsuleMover>();
-    capsule->height = ThirdPersonMover::kStandHeight;
-    capsule->center = {0, ThirdPersonMover::kStandCenterY, 0};
-    capsule->radius = 0.28f;
+    capsule->SetHeight(ThirdPersonMover::kStandHeight);
+    capsule->SetCenter({0, ThirdPersonMover::kStandCenterY, 0});
+    capsule->SetRadius(0.28f);
     inputs_ = body_->AddComponent<ThirdPersonInputs>();
     ik_ = body_->AddComponent<AnimationIK>();
     mover_ = body_->AddComponent<ThirdPersonMover>();

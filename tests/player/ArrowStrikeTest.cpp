@@ -57,12 +57,12 @@ class ArrowStrike : public testing_support::EngineTest {
     Node* arrow = Make("Arrow");
     arrow->SetActive(false);  // a template
     auto* body = arrow->AddComponent<RigidBody>();
-    body->mass = 0.1f;
-    body->isKinematic = true;
+    body->SetMass(0.1f);
+    body->SetKinematic(true);
     auto* shaft = arrow->AddComponent<CapsuleCollider>();
-    shaft->direction = 2;
-    shaft->radius = 0.1f;
-    shaft->height = 0.8f;
+    shaft->SetDirection(2);
+    shaft->SetRadius(0.1f);
+    shaft->SetHeight(0.8f);
     arrow->AddComponent<ZRArrow>();
 
     Node* strikeNode = Make("ArrowStrike");
@@ -95,14 +95,14 @@ class ArrowStrike : public testing_support::EngineTest {
   void AddFloor() {
     Node* floor = Make("Floor");
     floor->transform.SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
   }
   // The enemy's body: one hit zone on a kinematic body, as the ragdolls have.
   Node* AddZone() {
     Node* zone = Make("Body", enemy_);
     zone->transform.SetLocalPosition({0, 1, 0});
-    zone->AddComponent<RigidBody>()->isKinematic = true;
-    zone->AddComponent<BoxCollider>()->size = {0.6f, 2, 0.4f};
+    zone->AddComponent<RigidBody>()->SetKinematic(true);
+    zone->AddComponent<BoxCollider>()->SetSize({0.6f, 2, 0.4f});
     zone->AddComponent<ZRDamage>();
     Frames(1);  // the zone finds its enemy
     return zone;
@@ -234,7 +234,7 @@ TEST_F(ArrowStrike, AnArrowInAZoneKillsItsEnemyAndTheStrikeEndsThreeSecondsAfter
   for (const auto& a : strike_->arrowList) {
     if (a->parent() != zone) continue;
     stuck = true;
-    EXPECT_TRUE(a->GetComponent<RigidBody>()->isKinematic);
+    EXPECT_TRUE(a->GetComponent<RigidBody>()->isKinematic());
     EXPECT_FALSE(a->GetComponent<CapsuleCollider>()->enabled());
   }
   EXPECT_TRUE(stuck) << "the arrow sticks in the zone it struck";

@@ -216,7 +216,7 @@ TEST_F(Cameras, CoverShooterCameraKeepsItsOffsetsAndStopsInFrontOfAWall) {
   shoulder->angleV = 0;
   Node* wall = Make("Wall");
   wall->transform.SetLocalPosition({-1, 1.7f, 0});
-  wall->AddComponent<BoxCollider>()->size = {0.2f, 4, 4};
+  wall->AddComponent<BoxCollider>()->SetSize({0.2f, 4, 4});
   Frames(1);
   Vec3 pivot{0, 1.7f, 0};
   Vec3 spot = pivot + Quat::Euler(0, 90, 0) * Vec3{0.4f, 0, -2};
@@ -257,8 +257,8 @@ TEST_F(Cameras, SeeThroughPassHidesWhatBlocksTheStoryCameraForSixSeconds) {
   auto wallAt = [&](const char* name, float z) {
     Node* wall = Make(name);
     wall->transform.SetLocalPosition({0, 0, z});
-    wall->AddComponent<BoxCollider>()->size = {4, 4, 0.5f};
-    wall->AddComponent<BoxCollider>()->size = {3, 3, 0.4f};  // a second collider on the same renderer
+    wall->AddComponent<BoxCollider>()->SetSize({4, 4, 0.5f});
+    wall->AddComponent<BoxCollider>()->SetSize({3, 3, 0.4f});  // a second collider on the same renderer
     wall->AddComponent<MeshRenderer>()->SetSharedMaterial(brick);
     return wall->GetComponent<MeshRenderer>();
   };

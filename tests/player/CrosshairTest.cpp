@@ -234,7 +234,7 @@ TEST_F(Crosshair, MovesTheChestAimTargetToWhereItsRayMeetsTheWorld) {
 
   Node* wall = Make("Wall");
   wall->transform.SetLocalPosition({0, 0, 5});
-  wall->AddComponent<BoxCollider>()->size = {20, 20, 1};
+  wall->AddComponent<BoxCollider>()->SetSize({20, 20, 1});
   Frames(1);
   EXPECT_NEAR(aim_->transform.position().z, 4.5f, 1e-3);
 

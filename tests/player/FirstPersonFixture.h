@@ -91,8 +91,8 @@ class FirstPersonRig : public testing_support::LevelTest {
     engine::Node* trigger = Make("PickupTrigger", root_);
     trigger->layer = engine::KitWeapon::kPlayerLayer;
     auto* sphere = trigger->AddComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 1;
+    sphere->SetTrigger(true);
+    sphere->SetRadius(1);
     gunPickup_ = trigger->AddComponent<GunPickup>();
     kitCamera_->playerObj = root_;
     kitCamera_->weaponObj = holder;

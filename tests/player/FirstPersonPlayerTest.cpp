@@ -209,8 +209,8 @@ TEST_F(FirstPersonHooks, AMineHidesItsMinimapIconWhenHitAndSwitchesItsTriggerOff
   Node* triggerNode = Make("Trigger", mine);
   triggerNode->layer = engine::KitWeapon::kIgnoreShotsLayer;
   auto* sphere = triggerNode->AddComponent<engine::SphereCollider>();
-  sphere->isTrigger = true;
-  sphere->radius = 1.5f;
+  sphere->SetTrigger(true);
+  sphere->SetRadius(1.5f);
   triggerNode->AddComponent<engine::KitMineTrigger>();
   mine->SetActive(true);
   engine::KitEnemy* near = Enemy(100, 12);

@@ -43,7 +43,7 @@ class FirstPersonSlots : public FirstPersonRig {
   WeaponPickup* PickupInReach(int number, const std::string& name = "Pickup") {
     Node* n = Box(name, {0, 0.5f, 0}, 0);
     n->SetActive(false);
-    n->AddComponent<engine::RigidBody>()->isKinematic = true;
+    n->AddComponent<engine::RigidBody>()->SetKinematic(true);
     auto* pickup = n->AddComponent<WeaponPickup>();
     pickup->weaponNumber = number;
     return pickup;
@@ -260,7 +260,7 @@ TEST_F(FirstPersonSlots, ASurvivalPickupGoesAfterFifteenSecondsAndHandsBackTheMa
   Node* lying = Box("Pickup", {0, kEyeHeight, 10}, 0);
   lying->SetActive(false);
   auto* body = lying->AddComponent<engine::RigidBody>();
-  body->useGravity = false;
+  body->SetUseGravity(false);
   lying->AddComponent<WeaponPickup>()->weaponNumber = 9;
   lying->SetActive(true);
   engine::Ref<Node> pickup = lying;
@@ -268,7 +268,7 @@ TEST_F(FirstPersonSlots, ASurvivalPickupGoesAfterFifteenSecondsAndHandsBackTheMa
   Shoot();
   ASSERT_EQ(pickup->childCount(), 1u) << "the shot left its mark in the pickup";
   Seconds(2.6);
-  EXPECT_TRUE(body->isKinematic);
+  EXPECT_TRUE(body->isKinematic());
   Seconds(12.5);
   EXPECT_FALSE(pickup);
   EXPECT_EQ(pool->LiveCount(), 3) << "the mark went back to the pool";
@@ -302,20 +302,20 @@ TEST_F(FirstPersonSlots, AHealthPickupGivesTenToFourteenAndGoesAfterFifteenSecon
   Node* far = Box("Health", {5, 0, 5}, 0);
   far->SetActive(false);
   auto* farBody = far->AddComponent<engine::RigidBody>();
-  farBody->useGravity = false;
+  farBody->SetUseGravity(false);
   auto* health = far->AddComponent<engine::KitHealthPickup>();
   far->SetActive(true);
   EXPECT_FLOAT_EQ(health->healthToAdd, 12);
   engine::Ref<Node> expiring = far;
   Seconds(2.6);
-  EXPECT_TRUE(farBody->isKinematic);
+  EXPECT_TRUE(farBody->isKinematic());
   Seconds(12.5);
   EXPECT_FALSE(expiring);
 
   MConstants::CurrentGameMode = Mode::MODE1;
   Node* near = Box("Health", {0, 0.5f, 0}, 0);
   near->SetActive(false);
-  near->AddComponent<engine::RigidBody>()->isKinematic = true;
+  near->AddComponent<engine::RigidBody>()->SetKinematic(true);
   near->AddComponent<engine::KitHealthPickup>();
   near->SetActive(true);
   const float added = near->GetComponent<engine::KitHealthPickup>()->healthToAdd;

@@ -369,12 +369,12 @@ TEST_F(FirstPersonShot, PropsOnLayerZeroAndOneTakeTheHitByKind) {
 TEST_F(FirstPersonShot, AShotPushesABodyThatUsesGravity) {
   Node* crate = Box("Crate", {0, kEyeHeight, 5}, 0);
   auto* body = crate->AddComponent<engine::RigidBody>();
-  body->useGravity = false;
+  body->SetUseGravity(false);
   Frames(1);
   Shoot();
   EXPECT_EQ(body->velocity(), Vec3::Zero());
   Seconds(0.15);
-  body->useGravity = true;
+  body->SetUseGravity(true);
   InHand()->force = 1;
   Shoot();
   Frames(1);

@@ -27,7 +27,7 @@ class GunPose : public testing_support::EngineTest {
     muzzle_ = body->AddComponent<MuzzleCTRL>();
     muzzle_->muzzle = flash->AddComponent<engine::MeshRenderer>();
     muzzle_->Gun = gun_;
-    Make("Ground")->AddComponent<engine::BoxCollider>()->size = {20, 0.2f, 20};
+    Make("Ground")->AddComponent<engine::BoxCollider>()->SetSize({20, 0.2f, 20});
   }
   engine::Node* hand_ = nullptr;
   engine::Node* gun_ = nullptr;

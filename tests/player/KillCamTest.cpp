@@ -67,7 +67,7 @@ class KillCam : public testing_support::LevelTest {
     auto* sound = b->AddComponent<engine::AudioSource>();
     sound->playOnEnable = false;
     sound->clip = engine::AudioClip::Make("Whoosh", 0.5f);
-    b->AddComponent<engine::RigidBody>()->useGravity = false;
+    b->AddComponent<engine::RigidBody>()->SetUseGravity(false);
     auto* bullet = b->AddComponent<movebullet>();
     bullet->bulletHitSound = engine::AudioClip::Make("Hit", 0.5f);
     bullet->bulletMesh = host().AssetScene().CreateNode("BulletMesh", b);
@@ -158,7 +158,7 @@ TEST_F(KillCam, TheBulletFliesSlowDetachesItsCameraAtThreeMetresAndDeals999InALa
   EXPECT_EQ(enemy->hits[0].point, Vec3(0.1f, 0, 20));
   EXPECT_GT(enemy->hits[0].frame, detachFrame);
   EXPECT_LT(Vec3::Distance(flight->transform().position(), {0, 0, 20}), 0.2f);
-  EXPECT_TRUE(flight->GetComponent<engine::RigidBody>()->isKinematic);
+  EXPECT_TRUE(flight->GetComponent<engine::RigidBody>()->isKinematic());
   EXPECT_FALSE(flight->bulletMesh->activeSelf());
   EXPECT_TRUE(MConstants::IslastBullet);
 

@@ -49,9 +49,9 @@ class Mover : public testing_support::EngineTest {
     player_ = Make("Player");
     player_->layer = kPlayerLayer;
     capsule_ = player_->AddComponent<CapsuleMover>();
-    capsule_->height = ThirdPersonMover::kStandHeight;
-    capsule_->center = {0, ThirdPersonMover::kStandCenterY, 0};
-    capsule_->radius = 0.28f;
+    capsule_->SetHeight(ThirdPersonMover::kStandHeight);
+    capsule_->SetCenter({0, ThirdPersonMover::kStandCenterY, 0});
+    capsule_->SetRadius(0.28f);
     inputs_ = player_->AddComponent<ThirdPersonInputs>();
     animator_ = player_->AddComponent<Animator>();
     animator_->runtimeAnimatorController = PlayerParameters();
@@ -66,7 +66,7 @@ class Mover : public testing_support::EngineTest {
   Node* Box(const char* name, Vec3 centre, Vec3 size) {
     Node* n = Make(name);
     n->transform.SetLocalPosition(centre);
-    n->AddComponent<BoxCollider>()->size = size;
+    n->AddComponent<BoxCollider>()->SetSize(size);
     return n;
   }
   Vec3 Where() const { return player_->transform.position(); }
@@ -218,16 +218,16 @@ TEST_F(Mover, CrouchPoseSizesTheCapsuleAndHandsTheCoverKindToTheAnimator) {
     mover_->SetCrouchState(true, static_cast<int>(cover));
     EXPECT_TRUE(animator_->GetBool("Crouch"));
     EXPECT_EQ(animator_->GetInteger("CoverId"), static_cast<int>(cover));
-    EXPECT_FLOAT_EQ(capsule_->height, 0.6f);
-    EXPECT_EQ(capsule_->center, (Vec3{0, 0.3f, 0}));
+    EXPECT_FLOAT_EQ(capsule_->height(), 0.6f);
+    EXPECT_EQ(capsule_->center(), (Vec3{0, 0.3f, 0}));
     Frames(2);
     EXPECT_TRUE(mover_->Grounded) << "the crouched capsule still stands on the ground";
 
     mover_->SetCrouchState(false, 10);  // a walk starts: standing, no cover kind
     EXPECT_FALSE(animator_->GetBool("Crouch"));
     EXPECT_EQ(animator_->GetInteger("CoverId"), 10);
-    EXPECT_FLOAT_EQ(capsule_->height, 1.8f);
-    EXPECT_EQ(capsule_->center, (Vec3{0, 0.93f, 0}));
+    EXPECT_FLOAT_EQ(capsule_->height(), 1.8f);
+    EXPECT_EQ(capsule_->center(), (Vec3{0, 0.93f, 0}));
   }
 }
 
@@ -271,7 +271,7 @@ TEST_F(Mover, AnimationHooksSetTheirParameters) {
   engine::Engine::Current().DestroyNow(animator_);
   mover_->SetFiring(false);
   mover_->SetCrouchState(true, 0);
-  EXPECT_FLOAT_EQ(capsule_->height, 0.6f);
+  EXPECT_FLOAT_EQ(capsule_->height(), 0.6f);
   inputs_->move = {0, 1};
   Frames(10);
   EXPECT_GT(Where().z, 0) << "walks on without an animator";

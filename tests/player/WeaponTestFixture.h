@@ -137,7 +137,7 @@ class WeaponRig : public testing_support::LevelTest {
     engine::Node* zoneNode = Make(name + "Zone", root);
     zoneNode->layer = ZRWeapon::kEnemyZoneLayer;
     zoneNode->AddComponent<engine::BoxCollider>();
-    zoneNode->AddComponent<engine::RigidBody>()->isKinematic = true;
+    zoneNode->AddComponent<engine::RigidBody>()->SetKinematic(true);
     zoneNode->AddComponent<ZRDamage>()->bodyPart = part;
     return enemy;
   }

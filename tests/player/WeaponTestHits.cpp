@@ -185,7 +185,7 @@ TEST_F(WeaponHits, OtherLayersOnlyGetTheImpactEffect) {
   Node* wall = Make("Wall");
   wall->transform.SetLocalPosition({0, 1, 5});
   wall->tag = "Metal";
-  wall->AddComponent<engine::BoxCollider>()->size = {4, 4, 1};
+  wall->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 1});
   Node* hurdleRoot = Make("HurdleOnScenery");
   auto* hurdle = hurdleRoot->AddComponent<ZRHurdleBreaker>();
   wall->SetParent(hurdleRoot);
@@ -321,7 +321,7 @@ TEST_F(WeaponHits, MachineGunPelletsSpreadInsideTheInaccuracyCone) {
   enemy_->currentHealth = 1e9f;
   Node* wall = Make("BackWall");
   wall->transform.SetLocalPosition({0, 1, 30});
-  wall->AddComponent<engine::BoxCollider>()->size = {100, 100, 1};
+  wall->AddComponent<engine::BoxCollider>()->SetSize({100, 100, 1});
   enemy_->node().SetActive(false);
   TouchInput::SetButtonDown("Zoom");
   float widest = 0;

@@ -12,8 +12,8 @@ namespace engine {
 void KitArrow::Release() {
   node().SetParent(nullptr, true);
   if (auto* body = GetComponent<RigidBody>()) {
-    body->isKinematic = false;
-    body->useGravity = true;
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
   }
   node().tag = "Usable";
 }

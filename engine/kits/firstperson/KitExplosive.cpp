@@ -58,7 +58,7 @@ void KitBlast::Detonate(Component& source, Vec3 center) const {
     if (auto* mine = object.GetComponent<KitMine>(); mine && mine != &source && FirstTime(seen, mine)) {
       mine->ApplyDamage(amount);
     }
-    if (RigidBody* body = collider->attachedRigidBody(); body && !body->isKinematic && FirstTime(seen, body)) {
+    if (RigidBody* body = collider->attachedRigidBody(); body && !body->isKinematic() && FirstTime(seen, body)) {
       body->AddExplosionForce(force, center, radius);
     }
   }

@@ -12,8 +12,8 @@ void KitFallingFruit::ApplyDamage(float amount) {
   if (hitPoints > 0) return;
   fallen_ = true;
   if (auto* body = GetComponent<RigidBody>()) {
-    body->isKinematic = false;
-    body->useGravity = true;
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
   }
 }
 

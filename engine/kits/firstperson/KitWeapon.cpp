@@ -138,7 +138,7 @@ void KitWeapon::HitObject(const RayHit& hit, Vec3 direction) {
 
 void KitWeapon::PushHit(const RayHit& hit, Vec3 direction) const {
   RigidBody* body = hit.collider ? hit.collider->attachedRigidBody() : nullptr;
-  if (!body || !body->useGravity || body->isKinematic) return;
+  if (!body || !body->useGravity() || body->isKinematic()) return;
   body->AddForceAtPosition(direction * (force / (Time::fixedDeltaTime() * 100)), hit.point);
 }
 

@@ -271,14 +271,14 @@ TEST_F(Kit, TheMarkPoolReusesTheOldestMarkAndTakesMarksAndArrowsBackFromAnObject
 
   Node* arrow = Make("Arrow", crate);
   auto* arrowBody = arrow->AddComponent<RigidBody>();
-  arrowBody->isKinematic = true;
+  arrowBody->SetKinematic(true);
   arrow->AddComponent<KitArrow>();
   KitDecalPool::ReleaseStuck(*crate);
   EXPECT_EQ(crate->childCount(), 0u);
   EXPECT_EQ(poolNode->childCount(), 2u);
   EXPECT_FALSE(poolNode->child(0)->activeSelf());
   EXPECT_EQ(arrow->parent(), nullptr);
-  EXPECT_FALSE(arrowBody->isKinematic);
+  EXPECT_FALSE(arrowBody->isKinematic());
   EXPECT_EQ(arrow->tag, "Usable");
 }
 

@@ -32,7 +32,7 @@ float crateX = 0;
 void Box(Scene& s, const std::string& name, Vec3 centre, Vec3 size) {
   Node* n = s.CreateNode(name);
   n->transform.SetLocalPosition(centre);
-  n->AddComponent<BoxCollider>()->size = size;
+  n->AddComponent<BoxCollider>()->SetSize(size);
   n->AddComponent<NavStatic>();
 }
 

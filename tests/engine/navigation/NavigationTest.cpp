@@ -21,7 +21,7 @@ namespace {
 Node* Ground(Scene& scene, float size = 30) {
   Node* ground = scene.CreateNode("ground");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {size, 1, size};
+  ground->AddComponent<BoxCollider>()->SetSize({size, 1, size});
   ground->AddComponent<NavStatic>();
   return ground;
 }
@@ -34,7 +34,7 @@ class Navigating : public EngineTest {
   Node* Floor(const std::string& name, Vec3 centre, Vec3 size) {
     Node* n = Make(name);
     n->transform.SetLocalPosition(centre - Vec3{0, size.y / 2, 0});
-    n->AddComponent<BoxCollider>()->size = size;
+    n->AddComponent<BoxCollider>()->SetSize(size);
     n->AddComponent<NavStatic>();
     return n;
   }
@@ -43,7 +43,7 @@ class Navigating : public EngineTest {
     Node* n = Make(name);
     n->transform.SetLocalPosition(at + Vec3{0, size.y / 2, 0});
     auto* box = n->AddComponent<BoxCollider>();
-    box->size = size;
+    box->SetSize(size);
     box->navigationStatic = true;
     return n;
   }
@@ -242,7 +242,7 @@ TEST(NavigationBake, AScenesMeshIsBakedBeforeItsAgentsWake) {
     enemy->AddComponent<NavAgent>();
     Node* inactive = s.CreateNode("inactive floor");
     inactive->transform.SetLocalPosition({50, -0.5f, 0});
-    inactive->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    inactive->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     inactive->AddComponent<NavStatic>();
     inactive->SetActive(false);
   });
@@ -263,7 +263,7 @@ TEST(NavigationBake, TheSameWalkGivesTheSamePositionsRunAfterRun) {
     Ground(host.ActiveScene());
     Node* crate = host.CreateNode("crate");
     crate->transform.SetLocalPosition({0, 1, 0});
-    crate->AddComponent<BoxCollider>()->size = {4, 2, 4};
+    crate->AddComponent<BoxCollider>()->SetSize({4, 2, 4});
     crate->GetComponent<BoxCollider>()->navigationStatic = true;
     Navigation::Bake();
     Node* n = host.CreateNode("agent");

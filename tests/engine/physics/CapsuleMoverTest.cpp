@@ -61,7 +61,7 @@ TEST_F(Movers, ClimbsStepsUpToTheStepOffsetOnly) {
 
 TEST_F(Movers, ReportsVelocityOfTheLastMoveAndIgnoresItsOwnChildren) {
   Node* hitZone = Make("flesh", &mover_->node());
-  hitZone->AddComponent<SphereCollider>()->radius = 0.6f;  // inside its own capsule
+  hitZone->AddComponent<SphereCollider>()->SetRadius(0.6f);  // inside its own capsule
   Frames(1);
   mover_->Move({0, -0.2f, 0});
   mover_->Move({0.1f, 0, 0});

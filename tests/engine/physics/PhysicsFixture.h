@@ -66,12 +66,12 @@ class PhysicsTest : public testing_support::EngineTest {
   }
   engine::BoxCollider* Box(const std::string& name, engine::Vec3 at, engine::Vec3 size, int layer = 0) {
     auto* b = Place(name, at, layer)->AddComponent<engine::BoxCollider>();
-    b->size = size;
+    b->SetSize(size);
     return b;
   }
   engine::SphereCollider* Sphere(const std::string& name, engine::Vec3 at, float radius, int layer = 0) {
     auto* s = Place(name, at, layer)->AddComponent<engine::SphereCollider>();
-    s->radius = radius;
+    s->SetRadius(radius);
     return s;
   }
   Recorder* Record(engine::Node* n, const std::string& label) {

@@ -17,7 +17,7 @@ class PhysicsQueries : public PhysicsTest {
   void BuildLane() {
     near_ = Box("near", {0, 0, 2}, {1, 1, 1}, 15);
     trigger_ = Box("trigger", {0, 0, 4}, {1, 1, 1}, 13);
-    trigger_->isTrigger = true;
+    trigger_->SetTrigger(true);
     far_ = Sphere("far", {0, 0, 6}, 0.5f, 9);
   }
   BoxCollider* near_ = nullptr;
@@ -128,7 +128,7 @@ TEST_F(PhysicsQueries, OverlapSphereFillsAFixedBufferAndReportsHowManyItWrote) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5.0f, std::span<Collider*>()), 0);
   EXPECT_TRUE(Physics::AnyOverlapSphere({0, 0, 40.5f}, 0.3f));
   EXPECT_FALSE(Physics::AnyOverlapSphere({0, 0, 41.0f}, 0.3f));
-  made[0]->isTrigger = true;
+  made[0]->SetTrigger(true);
   Physics::SyncTransforms();
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5.0f, big, LayerMask::All, false), 9);
 }
@@ -140,27 +140,27 @@ TEST_F(PhysicsQueries, OverlapSphereFindsShapesDeepInsideAtTheSurfaceAndOnlyThei
   const float R = 40;
   Box("deepBox", {10, 0, 0}, {2, 2, 2}, 3)->node().transform.SetLocalRotation(Quat::Euler(0, 30, 0));
   auto* capsule = Place("centreCapsule", {0, 0.5f, 0})->AddComponent<CapsuleCollider>();
-  capsule->radius = 0.5f;
-  capsule->height = 3;
+  capsule->SetRadius(0.5f);
+  capsule->SetHeight(3);
   Sphere("edgeSphere", {R + 0.995f, 0, 0}, 1);
   Sphere("grazedSphere", {-(R + 1.005f), 0, 0}, 1);
   Box("cornerBox", {29.5f, 29.5f, 0}, {2, 2, 2})->node().transform.SetLocalRotation(Quat::Euler(0, 0, 45));
   Box("farBox", {0, 0, 60}, {1, 1, 1});
   auto body = [&](const std::string& name, Vec3 at, Vec3 second) {
     Node* root = Place(name, at);
-    root->AddComponent<RigidBody>()->isKinematic = true;
+    root->AddComponent<RigidBody>()->SetKinematic(true);
     auto* inner = Make(name + "In", root)->AddComponent<CapsuleCollider>();
-    inner->radius = 0.3f;
+    inner->SetRadius(0.3f);
     Node* outer = Make(name + "Out", root);
     outer->transform.SetLocalPosition(second);
-    outer->AddComponent<SphereCollider>()->radius = 0.5f;
+    outer->AddComponent<SphereCollider>()->SetRadius(0.5f);
     return root;
   };
   Node* rig = body("rig", {5, 0, 5}, {40, 0, 0});  // its second child lies well outside
   body("rigEdge", {0, 0, -5}, {0, 0, -35.51f});    // its second child is 0.01 beyond the surface
   Node* ground = Place("ground", {0, -1, 0});
-  ground->AddComponent<MeshCollider>()->mesh = TriangleMesh::Grid({20, 20}, 4);
-  Sphere("triggerIn", {0, 5, 0}, 0.5f)->isTrigger = true;
+  ground->AddComponent<MeshCollider>()->SetMesh(TriangleMesh::Grid({20, 20}, 4));
+  Sphere("triggerIn", {0, 5, 0}, 0.5f)->SetTrigger(true);
   Frames(1);
 
   struct Case {
@@ -192,7 +192,7 @@ TEST_F(PhysicsQueries, OverlapSphereFindsShapesDeepInsideAtTheSurfaceAndOnlyThei
 TEST_F(PhysicsQueries, HitsReportTheRigidBodyAndItsNodeForChildColliders) {
   Node* body = Place("body", {0, 0, 5});
   auto* rb = body->AddComponent<RigidBody>();
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   Node* part = Make("arm", body);
   part->transform.SetLocalPosition({0, 0, -1});
   auto* box = part->AddComponent<BoxCollider>();
@@ -208,7 +208,7 @@ TEST_F(PhysicsQueries, HitsReportTheRigidBodyAndItsNodeForChildColliders) {
 TEST_F(PhysicsQueries, MeshCollidersAreHitOnTheirTrianglesAndFollowTheirNode) {
   Node* ground = Place("ground", {0, -1, 0});
   auto* mesh = ground->AddComponent<MeshCollider>();
-  mesh->mesh = TriangleMesh::Grid({10, 10}, 2);
+  mesh->SetMesh(TriangleMesh::Grid({10, 10}, 2));
   RayHit hit;
   ASSERT_TRUE(Physics::Ray({1, 5, 1}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, -1.0f, 1e-4f);

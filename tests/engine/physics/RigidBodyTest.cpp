@@ -14,7 +14,7 @@ class RigidBodies : public PhysicsTest {
   RigidBody* Ball(const std::string& name, Vec3 at, float radius = 0.5f, float mass = 1.0f) {
     SphereCollider* s = Sphere(name, at, radius);
     auto* rb = s->node().AddComponent<RigidBody>();
-    rb->mass = mass;
+    rb->SetMass(mass);
     return rb;
   }
 };
@@ -50,7 +50,7 @@ TEST_F(RigidBodies, ExplosionPushesAwayFromTheCentreWithLinearFalloff) {
   std::vector<RigidBody*> bodies;
   for (size_t i = 0; i < std::size(cases); ++i) {
     RigidBody* rb = Ball("b" + std::to_string(i), cases[i].at, 0.5f, 2.0f);
-    rb->useGravity = false;
+    rb->SetUseGravity(false);
     bodies.push_back(rb);
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -68,14 +68,14 @@ TEST_F(RigidBodies, ExplosionPushesAwayFromTheCentreWithLinearFalloff) {
 
 TEST_F(RigidBodies, KinematicBodyHoldsStillThenFallsOnceSwitchedToDynamic) {
   RigidBody* rb = Ball("bottle", {0, 5, 0});
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   rb->AddForce({0, 100, 0}, ForceMode::Impulse);  // a kinematic body ignores forces
   Frames(10);
   EXPECT_NEAR(rb->position().y, 5.0f, 1e-6f);
   EXPECT_EQ(rb->velocity(), Vec3::Zero());
 
   // Switched and pushed in the same call, as a thrower does.
-  rb->isKinematic = false;
+  rb->SetKinematic(false);
   rb->AddForce({0, 0, 10}, ForceMode::VelocityChange);
   Frames(1);
   EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-4f);
@@ -85,7 +85,7 @@ TEST_F(RigidBodies, KinematicBodyHoldsStillThenFallsOnceSwitchedToDynamic) {
   EXPECT_GT(rb->position().z, 4.0f);
 
   // Back to kinematic: it stops where it is and follows its node again.
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   Frames(1);
   Vec3 held = rb->position();
   Frames(5);
@@ -101,7 +101,7 @@ TEST_F(RigidBodies, KinematicBodyVelocityFollowsEachMoveAndEachHold) {
   Node* paddle = Place("paddle", {0, 0, 0});
   paddle->AddComponent<BoxCollider>();
   RigidBody* rb = paddle->AddComponent<RigidBody>();
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   struct StepCase {
     const char* what;
     Vec3 move;        // metres added to the node before the step
@@ -142,7 +142,7 @@ TEST_F(RigidBodies, AKinematicBodyWithItsColliderOffRidesAlongUnseenAndReappears
   Node* helmet = Place("helmet", {0, 0, 0});
   BoxCollider* box = helmet->AddComponent<BoxCollider>();
   RigidBody* rb = helmet->AddComponent<RigidBody>();
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   Frames(1);
   box->SetEnabled(false);
   for (int i = 0; i < 5; ++i) {
@@ -176,7 +176,7 @@ TEST_F(RigidBodies, ForcesOfEachModeChangeVelocityByTheirLaw) {
   std::vector<RigidBody*> bodies;
   for (size_t i = 0; i < std::size(cases); ++i) {
     RigidBody* rb = Ball("b" + std::to_string(i), {float(i) * 10, 0, 0}, 0.5f, 4.0f);
-    rb->useGravity = false;
+    rb->SetUseGravity(false);
     rb->AddForce({8, 0, 0}, cases[i].mode);
     bodies.push_back(rb);
   }
@@ -189,7 +189,7 @@ TEST_F(RigidBodies, ForcesOfEachModeChangeVelocityByTheirLaw) {
 TEST_F(RigidBodies, EverySmallPoseWriteToADynamicBodyReachesIt) {
   RigidBody* turned = Ball("turned", {0, 0, 0});
   RigidBody* moved = Ball("moved", {10, 0, 0});
-  for (RigidBody* rb : {turned, moved}) rb->useGravity = false;
+  for (RigidBody* rb : {turned, moved}) rb->SetUseGravity(false);
   Frames(1);
   float x = 10;  // what the writes add up to in floats
   for (int i = 0; i < 100; ++i) {
@@ -206,15 +206,15 @@ TEST_F(RigidBodies, EverySmallPoseWriteToADynamicBodyReachesIt) {
 
 TEST_F(RigidBodies, FrozenAxesDragAndTorqueShapeTheMotion) {
   RigidBody* frozen = Ball("frozen", {0, 10, 0});
-  frozen->constraints = FreezePositionY | FreezeRotation;
+  frozen->SetConstraints(FreezePositionY | FreezeRotation);
   frozen->AddForceAtPosition({0, 0, 5}, {0.5f, 10, 0}, ForceMode::Impulse);
   RigidBody* dragged = Ball("dragged", {10, 0, 0});
-  dragged->useGravity = false;
-  dragged->drag = 10;
+  dragged->SetUseGravity(false);
+  dragged->SetDrag(10);
   dragged->SetVelocity({10, 0, 0});
   RigidBody* spun = Ball("spun", {20, 0, 0});
-  spun->useGravity = false;
-  spun->angularDrag = 0;
+  spun->SetUseGravity(false);
+  spun->SetAngularDrag(0);
   spun->AddTorque({0, 3, 0}, ForceMode::VelocityChange);
   Frames(1);
   EXPECT_NEAR(frozen->position().y, 10.0f, 1e-6f);
@@ -250,10 +250,10 @@ TEST_F(RigidBodies, RagdollPartsAreChildBodiesSwitchedFromKinematic) {
   for (int i = 0; i < 3; ++i) {
     Node* bone = Make("bone" + std::to_string(i), i == 0 ? root : &parts.back()->node());
     bone->transform.SetLocalPosition({0, 0.6f, 0});
-    bone->AddComponent<CapsuleCollider>()->height = 0.5f;
-    bone->GetComponent<CapsuleCollider>()->radius = 0.2f;
+    bone->AddComponent<CapsuleCollider>()->SetHeight(0.5f);
+    bone->GetComponent<CapsuleCollider>()->SetRadius(0.2f);
     auto* rb = bone->AddComponent<RigidBody>();
-    rb->isKinematic = true;
+    rb->SetKinematic(true);
     parts.push_back(rb);
   }
   Box("ground", {0, -0.5f, 0}, {20, 1, 20});
@@ -264,7 +264,7 @@ TEST_F(RigidBodies, RagdollPartsAreChildBodiesSwitchedFromKinematic) {
   EXPECT_NEAR(parts[2]->position().x, 1.0f, 1e-5f);
   std::vector<float> held;
   for (RigidBody* rb : parts) held.push_back(rb->position().y);
-  for (RigidBody* rb : parts) rb->isKinematic = false;
+  for (RigidBody* rb : parts) rb->SetKinematic(false);
   Frames(100);
   for (size_t i = 0; i < parts.size(); ++i) {
     EXPECT_LT(parts[i]->position().y, held[i] - 1.0f) << i;
@@ -277,7 +277,7 @@ TEST_F(RigidBodies, TheSameSceneGivesTheSamePosesRunAfterRun) {
     auto host = std::make_unique<Engine>(physics_test::OneStepPerFrame());
     std::vector<RigidBody*> bodies;
     Node* ground = host->CreateNode("ground");
-    ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     ground->transform.SetLocalPosition({0, -0.5f, 0});
     for (int i = 0; i < 12; ++i) {
       Node* n = host->CreateNode("crate");

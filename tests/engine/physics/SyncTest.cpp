@@ -21,16 +21,16 @@ class PhysicsSync : public PhysicsTest {
     Box("floor", {0, -5, 0}, {20, 1, 20});
     body_ = Place("body", {5, 0, 0});
     rb_ = body_->AddComponent<RigidBody>();
-    rb_->isKinematic = true;
-    body_->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    rb_->SetKinematic(true);
+    body_->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     arm_ = Make("arm", body_);
     arm_->transform.SetLocalPosition({0, 0, 1});
     armBox_ = arm_->AddComponent<BoxCollider>();
-    armBox_->size = {0.2f, 0.2f, 0.2f};
+    armBox_->SetSize({0.2f, 0.2f, 0.2f});
     Node* sensor = Make("sensor", body_);
     auto* trigger = sensor->AddComponent<SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = 0.3f;
+    trigger->SetTrigger(true);
+    trigger->SetRadius(0.3f);
     Node* walker = Place("walker", {-5, -3.5f, 0});
     walker->AddComponent<CapsuleMover>();
     Frames(2);
@@ -60,7 +60,7 @@ TEST_F(PhysicsSync, AStillWorldIsNotBroughtInAgain) {
 
   // A value written back unchanged is no change either.
   wall_->node().transform.SetLocalPosition(wall_->node().transform.localPosition());
-  wall_->size = {1, 1, 1};
+  wall_->SetSize({1, 1, 1});
   Frames(1);
   EXPECT_EQ(synced(), before);
 
@@ -102,7 +102,7 @@ TEST_F(PhysicsSync, NodesMovedByHandAreSeenAfterSyncTransformsAndByTheNextStep) 
   EXPECT_EQ(hit.rigidBody, rb_);
 
   // A shape field changed by hand.
-  armBox_->size = {1, 1, 1};
+  armBox_->SetSize({1, 1, 1});
   Frames(1);
   EXPECT_NEAR(RayX(2, 0), 6.5f, 1e-2f);
 }
@@ -182,7 +182,7 @@ TEST_F(PhysicsSync, ADynamicBodyPlacedByTheGameStartsFromThere) {
     engine_ = std::make_unique<Engine>(physics_test::OneStepPerFrame());
     Node* holder = Place("holder", {0, 5, 0});
     Node* ball = Make("ball", holder);
-    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
     ball->AddComponent<RigidBody>();
     Frames(10);  // falling: the step writes its pose back every frame
     ASSERT_LT(ball->transform.position().y, 4.9f);
@@ -224,7 +224,7 @@ TEST_F(PhysicsSync, AZoneMovedWithItsBodyIsPlacedWhereItIsWhenTheBodyIsRebuilt) 
   Frames(2);
   Node* extra = Make("extra", body_);
   extra->transform.SetLocalPosition({0, 3, 0});
-  extra->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+  extra->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
   RayHit hit;
   ASSERT_TRUE(Physics::Ray({0, 0, 1}, {1, 0, 0}, hit, Physics::MaxDistance, LayerMask::All, false));
   EXPECT_EQ(hit.collider, armBox_);

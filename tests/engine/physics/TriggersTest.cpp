@@ -15,10 +15,10 @@ class Triggers : public PhysicsTest {
  protected:
   void SetUp() override {
     zone_ = Box("zone", {0, 0, 0}, {2, 2, 2});
-    zone_->isTrigger = true;
+    zone_->SetTrigger(true);
     Record(&zone_->node(), "zone");
     ball_ = Sphere("ball", {-3, 0, 0}, 0.5f);
-    ball_->node().AddComponent<RigidBody>()->isKinematic = true;
+    ball_->node().AddComponent<RigidBody>()->SetKinematic(true);
     Record(&ball_->node(), "ball");
   }
   // Puts the ball at x and runs one physics step.
@@ -136,10 +136,10 @@ TEST_F(Triggers, LayerMatrixAndIgnoredPairsKeepTriggersQuiet) {
 
 TEST_F(Triggers, EventsReachTheRigidBodysNodeForChildColliders) {
   Node* body = Place("body", {-3, 3, 0});
-  body->AddComponent<RigidBody>()->isKinematic = true;
+  body->AddComponent<RigidBody>()->SetKinematic(true);
   Record(body, "body");
   Node* hand = Make("hand", body);
-  hand->AddComponent<SphereCollider>()->radius = 0.3f;
+  hand->AddComponent<SphereCollider>()->SetRadius(0.3f);
   Record(hand, "hand");
   body->transform.SetLocalPosition({0, 0, 0});
   EXPECT_EQ(StepAt(-3),
@@ -151,7 +151,7 @@ TEST(ContactEvents, AFallingBallReportsOneContactBeginWithItsNormal) {
   std::vector<std::string> journal;
   Node* ground = host->CreateNode("ground");
   ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->size = {10, 1, 10};
+  ground->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
   auto* groundLog = ground->AddComponent<physics_test::Recorder>();
   groundLog->journal = &journal;
   groundLog->label = "ground";
