@@ -166,7 +166,15 @@ void PhysicsWorld::Impl::ApplyMode(BodyEntry& b) {
   b.kinematicMoved = true;
   b.writtenPosition = t.position();
   b.writtenRotation = t.rotation();
-  world.addRigidBody(&r, -1, -1);
+  if (b.kinematic) {
+    // Only a collision object to the library: its walks over moving bodies (gravity, damping,
+    // integration, sleeping, clearing forces) do nothing for a kinematic body that never sleeps,
+    // and with thousands of them (a crowd's ragdolls) the walks cost more than the step's real work.
+    // Our own walks save its state for the solver (see StepWorld::saveKinematicState).
+    world.addCollisionObject(&r, -1, -1);
+  } else {
+    world.addRigidBody(&r, -1, -1);
+  }
   b.inWorld = true;
 }
 
