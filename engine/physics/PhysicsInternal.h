@@ -106,34 +106,40 @@ struct ObjectEntry {
   std::vector<ColliderEntry*> colliders;  // one for an own object; the compound's children in order
 };
 
-/// One registered rigid body. The fields a sync reads on every pass come first.
+/// One registered rigid body. Each sync pass, and each step's walks over the bodies, read only the
+/// first cache line of a still body's record: its node's change count and the marks that say whether
+/// anything else must be looked at.
 struct alignas(64) BodyEntry : RecordStorage<1> {
-  RigidBody* rb = nullptr;
-  const Node* node = nullptr;  // the body's node
-  NodePose pose;              // node pose as read at the start of the current (or last) sync
-  uint64_t nodeVersion = 0;   // its node's change count when `pose` was taken (0: never)
-  uint64_t posePass = 0;      // the sync that read it
-  uint64_t poseVersion = 0;   // bumped whenever a sync finds the node moved
-  Vec3 writtenPosition;  // node pose as last written or read, to notice the game moving the node
-  Quat writtenRotation;
-  bool aabbDirty = false;     // a compound child moved: the box around the body must be redone
+  const Node* node = nullptr;   // the body's node
+  uint64_t nodeVersion = 0;     // its node's change count when `pose` was taken (0: never)
+  uint64_t posePass = 0;        // the sync that read it
+  uint64_t poseVersion = 0;     // bumped whenever a sync finds the node moved
+  uint64_t writtenVersion = 0;  // its node's change count when its pose was the one written (0: unknown)
+  float appliedStep = -1;
+  uint32_t gravityCount = 0;    // the world's gravity changes its last full sync had seen
+  // A setting was written or a force added since the last step's sync read them; until then the
+  // settings are those below and nothing is pending.
+  bool changed = false;
   bool kinematic = false;
+  bool shaped = false;          // it has solid colliders (its object's hasShape)
+  bool poseStale = false;       // a kinematic body without a collider: its pose was not brought in
+  bool aabbDirty = false;       // a compound child moved: the box around the body must be redone
+  bool useGravity = true;
   bool inWorld = false;
-  bool compoundDirty = false;
   // For the step's save of kinematic state: written since the last save, and the last save saw the
   // same pose at both ends (so the velocities it left hold until the body is written again).
   bool kinematicMoved = true;
   bool kinematicSettled = false;
   bool kinematicSkipped = false;  // the last step's save left it as it was
-  bool poseStale = false;         // a kinematic body without a collider: its pose was not brought in
-  // A setting was written or a force added since the last step's sync read them; until then the
-  // settings are those below and nothing is pending.
-  bool changed = false;
-  bool useGravity = true;
+
+  RigidBody* rb = nullptr;
+  NodePose pose;          // node pose as read at the start of the current (or last) sync
+  Vec3 writtenPosition;   // node pose as last written or read, to notice the game moving the node
+  Quat writtenRotation;
+  uint64_t duePass = 0;   // the sync whose list of bodies to bring in holds it
   float mass = -1, drag = -1, angularDrag = -1;
   uint32_t constraints = 0xFFFFFFFFu;
   Vec3 appliedGravity{0, 1e9f, 0};
-  float appliedStep = -1;
   Vec3 preStepVelocity;
   uint64_t serial = 0;
   std::unique_ptr<btRigidBody> rigid;

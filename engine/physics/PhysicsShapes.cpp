@@ -134,7 +134,7 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {
   std::unique_ptr<btCompoundShape> old = std::move(b.compound);
   if (list.empty()) {
     b.rigid->setCollisionShape(&b.empty);
-    b.object.hasShape = false;
+    b.object.hasShape = b.shaped = false;
   } else {
     b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(list.size()));
     for (size_t i = 0; i < list.size(); ++i) {
@@ -145,11 +145,11 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {
       b.compound->addChildShape(ChildTransform(b, list[i]->Geometry()), list[i]->shape.get());
     }
     b.rigid->setCollisionShape(b.compound.get());
-    b.object.hasShape = true;
+    b.object.hasShape = b.shaped = true;
   }
   UpdateMasks(b.object);
   UpdateMass(b);
-  b.aabbDirty = true;
+  BoxChanged(b);
   // A new proxy drops the cached pairs, whose algorithms still point at the old children.
   if (b.inWorld) world.refreshBroadphaseProxy(b.rigid.get());
 }

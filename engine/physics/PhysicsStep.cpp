@@ -1,15 +1,28 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace detail {
 
 void StepWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    if (i + 8 < m_collisionObjects.size()) __builtin_prefetch(m_collisionObjects[i + 8]);
-    btCollisionObject* o = m_collisionObjects[i];
-    if (m_forceUpdateAllAabbs || (!o->isStaticOrKinematicObject() && o->isActive())) updateSingleAabb(o);
+  if (m_forceUpdateAllAabbs) {
+    btCollisionWorld::updateAabbs();
+    return;
   }
+  // The dynamic bodies are exactly the library's moving bodies (kinematic ones join as collision
+  // objects only, colliders' own objects are static or kinematic), taken in the order of its list of
+  // objects as a walk over that list would take them.
+  awake_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* r = m_nonStaticRigidBodies[i];
+    if (!r->isStaticOrKinematicObject() && r->isActive()) awake_.push_back(r);
+  }
+  std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* o : awake_) updateSingleAabb(o);
 }
 
 void StepWorld::saveKinematicState(btScalar timeStep) {

@@ -138,7 +138,7 @@ void PhysicsWorld::Impl::ApplyChanges(ColliderEntry& e, const WorldShape& g, int
     if ((local.getOrigin() - now.getOrigin()).length2() > 1e-12f ||
         std::fabs(local.getRotation().dot(now.getRotation())) < 1.0f - 1e-7f) {
       e.body->compound->updateChildTransform(e.child, local, true);
-      e.body->aabbDirty = true;
+      BoxChanged(*e.body);
     }
   }
 }
@@ -166,6 +166,7 @@ void PhysicsWorld::Impl::ApplyMode(BodyEntry& b) {
   b.kinematicMoved = true;
   b.writtenPosition = t.position();
   b.writtenRotation = t.rotation();
+  b.writtenVersion = t.version();
   if (b.kinematic) {
     // Only a collision object to the library: its walks over moving bodies (gravity, damping,
     // integration, sleeping, clearing forces) do nothing for a kinematic body that never sleeps,
@@ -216,6 +217,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
     r.setAngularFactor(btVector3(free(FreezeRotationX), free(FreezeRotationY), free(FreezeRotationZ)));
   }
   b.useGravity = rb.useGravity();
+  b.gravityCount = gravityCount;
   Vec3 g = b.useGravity ? gravity : Vec3::Zero();
   if (!(g == b.appliedGravity)) {
     b.appliedGravity = g;
@@ -228,7 +230,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
     b.appliedStep = dt;
     r.setDamping(DampingFor(b.drag, dt), DampingFor(b.angularDrag, dt));
   }
-  if (b.kinematic && !b.object.hasShape) {
+  if (b.kinematic && !b.shaped) {
     // With every collider off nothing of it can touch or be hit: its pose is brought in once a
     // collider joins it (a helmet or a gun model riding along until it drops).
     b.poseStale = true;
@@ -254,6 +256,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
       world.updateSingleAabb(&r);
       b.writtenPosition = p;
       b.writtenRotation = q;
+      b.writtenVersion = b.node->transform.version();
       b.aabbDirty = false;
       ++stats.synced;
     }
@@ -269,6 +272,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, float dt, bool step) {
     world.updateSingleAabb(&r);
     b.writtenPosition = p;
     b.writtenRotation = q;
+    b.writtenVersion = b.node->transform.version();
     b.aabbDirty = false;
     ++stats.synced;
   }
@@ -314,29 +318,36 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
   ApplyRefresh();
   // Bodies' poses first, once each: their colliders (most sit on the body's node or just under it)
   // compose theirs from them, and a body that has not moved leaves its compound children alone. A
-  // pose is read only when its node's change count moved since it was last taken.
+  // pose is read only when its node's change count moved since it was last taken. The bodies that
+  // are not settled are noted for after the colliders.
   ++syncPass;
   ++stats.passes;
+  due.clear();
   for (const auto& entry : bodies) {
     BodyEntry& b = *entry;
     // A kinematic body without a collider is brought in only once one joins it (see SyncBody).
-    if (b.kinematic && !b.object.hasShape) continue;
-    const uint64_t nodeVersion = b.node->transform.version();
-    if (nodeVersion != b.nodeVersion) {
-      ++stats.posesRead;
-      NodePose pose = NodePose::Of(b.node->transform);
-      if (b.poseVersion == 0 || !pose.SameAs(b.pose)) ++b.poseVersion;
-      b.pose = pose;
-      b.nodeVersion = nodeVersion;
+    if (!b.kinematic || b.shaped) {
+      const uint64_t nodeVersion = b.node->transform.version();
+      if (nodeVersion != b.nodeVersion) {
+        ++stats.posesRead;
+        NodePose pose = NodePose::Of(b.node->transform);
+        if (b.poseVersion == 0 || !pose.SameAs(b.pose)) ++b.poseVersion;
+        b.pose = pose;
+        b.nodeVersion = nodeVersion;
+      }
+      b.posePass = syncPass;
     }
-    b.posePass = syncPass;
+    if (!Settled(b, dt, step)) Due(b);
   }
   inPass = true;
   // Neither visit adds or removes records, so the lists stay as they are during the walk. A still
-  // record costs a few comparisons (see Unchanged and Settled).
+  // collider costs a few comparisons (see Unchanged); one whose sync changes its body's compound or
+  // box puts the body on the list.
   for (const auto& e : colliders) SyncCollider(*e);
-  for (const auto& b : bodies) {
-    if (!Settled(*b, dt, step)) SyncBody(*b, dt, step);
+  // In registration order, as a walk over every body would take them.
+  std::sort(due.begin(), due.end(), [](const BodyEntry* x, const BodyEntry* y) { return x->serial < y->serial; });
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (!Settled(*due[i], dt, step)) SyncBody(*due[i], dt, step);
   }
   inPass = false;
 }
@@ -360,6 +371,7 @@ void PhysicsWorld::Impl::WriteBack() {
     b->nodeVersion = b->node->transform.version();
     b->writtenPosition = b->pose.position;
     b->writtenRotation = b->pose.rotation;
+    b->writtenVersion = b->nodeVersion;
     for (ColliderEntry* e : b->object.colliders) {
       if (e->synced) {
         e->pose = NodePose::Of(e->node->transform);

@@ -95,7 +95,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
   b->object.object = b->rigid.get();
   b->object.isBody = true;
   b->object.body = b.get();
-  b->object.hasShape = false;
+  b->object.hasShape = b->shaped = false;
   b->rigid->setUserPointer(&b->object);
   rb.link_.world = this;
   rb.link_.entry = b.get();
@@ -155,7 +155,10 @@ bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) con
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
-void PhysicsWorld::SetGravity(Vec3 g) { impl_->gravity = g; }
+void PhysicsWorld::SetGravity(Vec3 g) {
+  impl_->gravity = g;
+  ++impl_->gravityCount;
+}
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

@@ -65,6 +65,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
  private:
   btScalar savedStep_ = -1;
+  std::vector<btCollisionObject*> awake_;  // the dynamic bodies whose boxes a step redoes
 };
 
 }  // namespace detail
@@ -120,12 +121,16 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
   uint64_t serial = 0;
   Vec3 gravity{0, -9.81f, 0};
+  uint32_t gravityCount = 1;  // counts changes of `gravity`
   std::array<uint32_t, 32> matrix{};
   std::set<PairKey> ignored;  // by collider object ids
   bool refreshAll = false;
   uint64_t syncPass = 0;      // counts SyncAll passes; bodies' poses read in the current one are valid
   bool inPass = false;        // inside SyncAll, after the bodies' poses were read
   SyncStats stats;
+  // The bodies the current sync brings in after its colliders, in any order: those its first walk
+  // found not settled, and those whose colliders' syncs changed their compound or its box.
+  std::vector<BodyEntry*> due;
   std::vector<Ref<Collider>> refresh;
   // Registered since the last sync: their fields are often set right after they were added, so
   // queries and moves bring them up to date first.
@@ -205,16 +210,27 @@ struct PhysicsWorld::Impl {
   void ApplyPending(BodyEntry& b);
   void SyncBody(BodyEntry& b, float dt, bool step);
   // SyncBody would leave the body as it is: no setting was written and no force added since the last
-  // step's sync, the world's gravity and step are those applied, and its pose is the one last written.
-  // Checked first, so a still body costs a few comparisons of its record, without reading the body.
+  // step's sync, the world's gravity has not changed since and the step is the one applied, and its
+  // pose (as this pass read it; nothing writes a node during a pass) is the one last written. Only
+  // asked inside SyncAll. A still body costs a few comparisons of its record's first line.
   bool Settled(const BodyEntry& b, float dt, bool step) const {
-    if (b.changed) return false;
-    if (!((b.useGravity ? gravity : Vec3::Zero()) == b.appliedGravity)) return false;
-    if (step && dt != b.appliedStep) return false;
-    if (b.kinematic && !b.object.hasShape) return b.poseStale;
-    // The pose as this pass read it (nothing writes a node during a pass).
-    return !b.poseStale && !b.aabbDirty && inPass && b.posePass == syncPass &&
-           detail::Same(b.pose.position, b.writtenPosition) && detail::Same(b.pose.rotation, b.writtenRotation);
+    if (b.changed || b.gravityCount != gravityCount || (step && dt != b.appliedStep)) return false;
+    if (b.kinematic && !b.shaped) return b.poseStale;
+    if (b.poseStale || b.aabbDirty || b.posePass != syncPass) return false;
+    return b.nodeVersion == b.writtenVersion ||
+           (detail::Same(b.pose.position, b.writtenPosition) && detail::Same(b.pose.rotation, b.writtenRotation));
+  }
+  // Puts the body on the current sync's list of bodies to bring in (once).
+  void Due(BodyEntry& b) {
+    if (b.duePass == syncPass) return;
+    b.duePass = syncPass;
+    due.push_back(&b);
+  }
+  // A compound child moved or the compound changed: the body's box must be redone, by this pass
+  // when inside one.
+  void BoxChanged(BodyEntry& b) {
+    b.aabbDirty = true;
+    if (inPass) Due(b);
   }
   void ApplyRefresh();
   void SyncFresh();
