@@ -130,12 +130,15 @@ TEST_F(SettingsSync, AZoneSettingWrittenOnAStillBodyReachesTheNextStep) {
   struct Case {
     const char* name;
     std::function<void(BoxCollider&)> change;
+    float y;           // height of the rays
     float solid, any;  // distances along +z to the first solid collider and to the first of any kind
   };
   const std::vector<Case> cases = {
-      {"its size", [](BoxCollider& b) { b.SetSize({1, 1, 3}); }, 8.5f, 8.5f},
-      {"its centre", [](BoxCollider& b) { b.SetCenter({0, 0, 1}); }, 10.5f, 10.5f},
-      {"its trigger flag", [](BoxCollider& b) { b.SetTrigger(true); }, 11.5f, 9.5f},
+      {"its size", [](BoxCollider& b) { b.SetSize({1, 1, 3}); }, 0, 8.5f, 8.5f},
+      {"its centre", [](BoxCollider& b) { b.SetCenter({0, 0, 1}); }, 0, 10.5f, 10.5f},
+      // Out of the box the body had: the box must grow for rays to find it there.
+      {"its centre, above the body", [](BoxCollider& b) { b.SetCenter({0, 3, 0}); }, 3, 9.5f, 9.5f},
+      {"its trigger flag", [](BoxCollider& b) { b.SetTrigger(true); }, 0, 11.5f, 9.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,8 +154,8 @@ TEST_F(SettingsSync, AZoneSettingWrittenOnAStillBodyReachesTheNextStep) {
     ASSERT_NEAR(AlongZ(0, false), 9.5f, 1e-2f);
     c.change(*front);
     Frames(1);
-    EXPECT_NEAR(AlongZ(0, false), c.solid, 1e-2f);
-    EXPECT_NEAR(AlongZ(0, true), c.any, 1e-2f);
+    EXPECT_NEAR(AlongZ(c.y, false), c.solid, 1e-2f);
+    EXPECT_NEAR(AlongZ(c.y, true), c.any, 1e-2f);
   }
 }
 
@@ -162,6 +165,7 @@ TEST_F(SettingsSync, ABodySettingWrittenOnAStillBodyReachesTheNextStep) {
     bool kinematic;  // how the body starts (dynamic ones float without gravity)
     std::function<void(RigidBody&)> change;
     std::function<bool(const btRigidBody&, const RigidBody&)> seen;  // after the next step
+    std::function<void(RigidBody&)> setup = nullptr;
   };
   const std::vector<Case> cases = {
       {"its mass", false, [](RigidBody& b) { b.SetMass(4); },
@@ -180,6 +184,13 @@ TEST_F(SettingsSync, ABodySettingWrittenOnAStillBodyReachesTheNextStep) {
       {"its gravity", false, [](RigidBody& b) { b.SetUseGravity(true); },
        [](const btRigidBody& r, const RigidBody& b) {
          return r.getGravity().y() < -9 && b.position().y < 10;
+       }},
+      // Pulled by a world without gravity, until the world has some.
+      {"the world's gravity", false, [this](RigidBody&) { world().SetGravity({0, -9.81f, 0}); },
+       [](const btRigidBody& r, const RigidBody& b) { return r.getGravity().y() < -9 && b.position().y < 10; },
+       [this](RigidBody& b) {
+         world().SetGravity(Vec3::Zero());
+         b.SetUseGravity(true);
        }},
       {"its frozen axes", false, [](RigidBody& b) { b.SetConstraints(FreezePositionY | FreezeRotation); },
        [](const btRigidBody& r, const RigidBody&) {
@@ -201,6 +212,7 @@ TEST_F(SettingsSync, ABodySettingWrittenOnAStillBodyReachesTheNextStep) {
     auto* rb = ball->node().AddComponent<RigidBody>();
     rb->SetKinematic(c.kinematic);
     rb->SetUseGravity(false);
+    if (c.setup) c.setup(*rb);
     Frames(3);
     ASSERT_EQ(rb->position(), Vec3(0, 10, 0));
     ASSERT_FALSE(c.seen(Library(), *rb)) << "already so before the change";
