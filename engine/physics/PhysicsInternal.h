@@ -117,6 +117,7 @@ struct alignas(64) BodyEntry : RecordStorage<1> {
   uint64_t writtenVersion = 0;  // its node's change count when its pose was the one written (0: unknown)
   float appliedStep = -1;
   uint32_t gravityCount = 0;    // the world's gravity changes its last full sync had seen
+  uint8_t nodeLayer = 0;        // its node's layer when `nodeVersion` was read
   // A setting was written or a force added since the last step's sync read them; until then the
   // settings are those below and nothing is pending.
   bool changed = false;

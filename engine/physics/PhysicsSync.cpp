@@ -328,6 +328,7 @@ void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
     // A kinematic body without a collider is brought in only once one joins it (see SyncBody).
     if (!b.kinematic || b.shaped) {
       const uint64_t nodeVersion = b.node->transform.version();
+      b.nodeLayer = static_cast<uint8_t>(ClampLayer(b.node->layer));
       if (nodeVersion != b.nodeVersion) {
         ++stats.posesRead;
         NodePose pose = NodePose::Of(b.node->transform);

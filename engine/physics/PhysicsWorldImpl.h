@@ -197,11 +197,16 @@ struct PhysicsWorld::Impl {
   }
   // Nothing it is built from changed: no setting was written, and its node's change count and layer
   // and, in a compound, its body's pose are those of its last sync. Neither a pose nor the collider
-  // itself is read.
+  // itself is read, nor the node of a collider on its body's node, which this pass read already.
   bool Unchanged(const ColliderEntry& e) const {
-    if (!e.synced || e.changed || e.node->transform.version() != e.nodeVersion) return false;
-    if (detail::ClampLayer(e.node->layer) != e.layer) return false;
-    return e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == e.body->poseVersion);
+    if (!e.synced || e.changed) return false;
+    const BodyEntry* b = e.body;
+    if (inPass && b && e.node == b->node && b->posePass == syncPass) {
+      if (b->nodeVersion != e.nodeVersion || b->nodeLayer != e.layer) return false;
+    } else if (e.node->transform.version() != e.nodeVersion || detail::ClampLayer(e.node->layer) != e.layer) {
+      return false;
+    }
+    return e.child < 0 || (inPass && e.bodyVersion != 0 && e.bodyVersion == b->poseVersion);
   }
   void ResyncCollider(ColliderEntry& e);
   static bool SameLocal(const Transform& t, const NodePose& local);

@@ -132,6 +132,7 @@ TEST_F(SettingsSync, AZoneSettingWrittenOnAStillBodyReachesTheNextStep) {
     std::function<void(BoxCollider&)> change;
     float y;           // height of the rays
     float solid, any;  // distances along +z to the first solid collider and to the first of any kind
+    uint32_t mask = LayerMask::All;
   };
   const std::vector<Case> cases = {
       {"its size", [](BoxCollider& b) { b.SetSize({1, 1, 3}); }, 0, 8.5f, 8.5f},
@@ -139,6 +140,8 @@ TEST_F(SettingsSync, AZoneSettingWrittenOnAStillBodyReachesTheNextStep) {
       // Out of the box the body had: the box must grow for rays to find it there.
       {"its centre, above the body", [](BoxCollider& b) { b.SetCenter({0, 3, 0}); }, 3, 9.5f, 9.5f},
       {"its trigger flag", [](BoxCollider& b) { b.SetTrigger(true); }, 0, 11.5f, 9.5f},
+      // The body's own node: the zone on it takes the layer, the one on the child node keeps its own.
+      {"its node's layer", [](BoxCollider& b) { b.node().layer = 3; }, 0, 11.5f, 11.5f, ~LayerMask::Bit(3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,8 +157,8 @@ TEST_F(SettingsSync, AZoneSettingWrittenOnAStillBodyReachesTheNextStep) {
     ASSERT_NEAR(AlongZ(0, false), 9.5f, 1e-2f);
     c.change(*front);
     Frames(1);
-    EXPECT_NEAR(AlongZ(c.y, false), c.solid, 1e-2f);
-    EXPECT_NEAR(AlongZ(c.y, true), c.any, 1e-2f);
+    EXPECT_NEAR(AlongZ(c.y, false, c.mask), c.solid, 1e-2f);
+    EXPECT_NEAR(AlongZ(c.y, true, c.mask), c.any, 1e-2f);
   }
 }
 
