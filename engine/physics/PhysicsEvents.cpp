@@ -22,6 +22,7 @@ constexpr float kContactBegin = 0.001f;
 }  // namespace
 
 struct PhysicsWorld::Impl::Touch {
+  uint64_t keyA, keyB;  // the colliders' serials, a's the smaller
   ColliderEntry* a;
   ColliderEntry* b;
   bool trigger;
@@ -55,21 +56,38 @@ std::vector<PhysicsWorld::Impl::Touch> PhysicsWorld::Impl::GatherTouches() {
         normal = -normal;
         impulse = -impulse;
       }
-      touches.push_back({a, b, trigger, d, point, normal, impulse, 1});
+      touches.push_back({a->serial, b->serial, a, b, trigger, d, point, normal, impulse, 1});
     }
   }
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-    return x.a->serial != y.a->serial ? x.a->serial < y.a->serial : x.b->serial < y.b->serial;
+  // Merged per pair of colliders, in the order of their serials; a pair's points are taken in the
+  // order the library gave them. The points of one pair mostly come one after another (one manifold
+  // each), so runs of them are ordered rather than the points themselves.
+  struct Run {
+    uint64_t keyA, keyB;
+    size_t begin, end;
+  };
+  std::vector<Run> runs;
+  for (size_t i = 0; i < touches.size(); ++i) {
+    const Touch& t = touches[i];
+    if (!runs.empty() && runs.back().keyA == t.keyA && runs.back().keyB == t.keyB) {
+      runs.back().end = i + 1;
+    } else {
+      runs.push_back({t.keyA, t.keyB, i, i + 1});
+    }
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
   });
   std::vector<Touch> merged;
-  for (const Touch& t : touches) {
-    if (!merged.empty() && merged.back().a == t.a && merged.back().b == t.b) {
-      Touch& m = merged.back();
+  for (const Run& r : runs) {
+    size_t i = r.begin;
+    if (merged.empty() || merged.back().keyA != r.keyA || merged.back().keyB != r.keyB) merged.push_back(touches[i++]);
+    Touch& m = merged.back();
+    for (; i < r.end; ++i) {
+      const Touch& t = touches[i];
       m.impulse += t.impulse;
       m.minDistance = std::min(m.minDistance, t.minDistance);
       ++m.count;
-    } else {
-      merged.push_back(t);
     }
   }
   return merged;
@@ -80,7 +98,7 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
   ++stepIndex;
   std::vector<Event> ends, events;
   for (const Touch& t : touches) {
-    PairKey key{t.a->serial, t.b->serial};
+    PairKey key{t.keyA, t.keyB};
     auto it = pairs.find(key);
     if (it != pairs.end() && it->second.trigger != t.trigger) {
       if (it->second.trigger) ends.push_back(EndEvent(key, it->second));

@@ -174,3 +174,41 @@ TEST(ContactEvents, AFallingBallReportsOneContactBeginWithItsNormal) {
   EXPECT_NEAR(groundLog->contacts[0].normal.y, -1.0f, 1e-3f);
   EXPECT_NEAR(ball->transform.position().y, 0.5f, 0.02f);
 }
+
+// Boxes landing flat at once: each pair's points (four corners) are merged into one contact, whose
+// impulse is the sum over them, and the ground hears of each box with the opposite impulse.
+TEST(ContactEvents, BoxesLandingFlatTogetherReportOneContactPerPairWithAllItsPoints) {
+  auto host = std::make_unique<Engine>(physics_test::OneStepPerFrame());
+  std::vector<std::string> journal;
+  Node* ground = host->CreateNode("ground");
+  ground->transform.SetLocalPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  auto* groundLog = ground->AddComponent<physics_test::Recorder>();
+  std::vector<physics_test::Recorder*> boxes;
+  for (int i = 0; i < 3; ++i) {
+    Node* box = host->CreateNode("box" + std::to_string(i));
+    box->transform.SetLocalPosition({-4.0f + 4.0f * static_cast<float>(i), 1.5f, 0});
+    box->AddComponent<BoxCollider>();
+    box->AddComponent<RigidBody>()->SetMass(1.0f + static_cast<float>(i));
+    boxes.push_back(box->AddComponent<physics_test::Recorder>());
+  }
+  host->RunFrames(60);
+  ASSERT_EQ(groundLog->contacts.size(), 3u);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(boxes[i]->contacts.size(), 1u);
+    const Contact& c = boxes[i]->contacts[0];
+    EXPECT_EQ(c.collider->node().name, "ground");
+    EXPECT_GE(c.pointCount, 3);
+    EXPECT_GT(c.impulse.y, 0.0f);
+    const Contact* other = nullptr;
+    for (const Contact& g : groundLog->contacts) {
+      if (g.collider == c.thisCollider) other = &g;
+    }
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->pointCount, c.pointCount);
+    EXPECT_EQ(other->impulse.y, -c.impulse.y);
+  }
+  // The heavier box lands with the larger impulse.
+  EXPECT_LT(boxes[0]->contacts[0].impulse.y, boxes[2]->contacts[0].impulse.y);
+}
