@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's records of its colliders, bodies and library objects. Only the physics sources
 // include this (it brings in the library's headers).
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>

@@ -109,6 +109,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e) {
   e.child = -1;
   if (e.body) e.body->followers.push_back(&e);
   world.addCollisionObject(o->object, -1, -1);
+  StepIslands::Settle(*o->object);
   objects.push_back(std::move(o));
 }
 

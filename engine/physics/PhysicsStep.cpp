@@ -6,23 +6,58 @@ namespace engine {
 
 namespace detail {
 
+StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  // In place of the library's island manager, made and freed the way the library makes and frees its own.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands(*this);
+  m_ownsIslandManager = true;
+}
+
+void StepWorld::DynamicBodies(std::vector<btCollisionObject*>& out, bool awakeOnly) const {
+  out.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* r = m_nonStaticRigidBodies[i];
+    if (!r->isStaticOrKinematicObject() && (!awakeOnly || r->isActive())) out.push_back(r);
+  }
+  std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+}
+
 void StepWorld::updateAabbs() {
   if (m_forceUpdateAllAabbs) {
     btCollisionWorld::updateAabbs();
     return;
   }
-  // The dynamic bodies are exactly the library's moving bodies (kinematic ones join as collision
-  // objects only, colliders' own objects are static or kinematic), taken in the order of its list of
-  // objects as a walk over that list would take them.
-  awake_.clear();
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* r = m_nonStaticRigidBodies[i];
-    if (!r->isStaticOrKinematicObject() && r->isActive()) awake_.push_back(r);
-  }
-  std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-  });
+  DynamicBodies(awake_, true);
   for (btCollisionObject* o : awake_) updateSingleAabb(o);
+}
+
+void StepIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  world_.DynamicBodies(dynamic_, false);
+  int index = 0;
+  for (btCollisionObject* o : dynamic_) {
+    o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void StepIslands::storeIslandActivationState(btCollisionWorld*) {
+  // The same objects as the pass above: nothing joins or leaves the world between the two.
+  btUnionFind& islands = getUnionFind();
+  int index = 0;
+  for (btCollisionObject* o : dynamic_) {
+    o->setIslandTag(islands.find(index));
+    islands.getElement(index).m_sz = o->getWorldArrayIndex();
+    o->setCompanionId(-1);
+    ++index;
+  }
 }
 
 void StepWorld::saveKinematicState(btScalar timeStep) {

@@ -173,6 +173,7 @@ void PhysicsWorld::Impl::ApplyMode(BodyEntry& b) {
     // and with thousands of them (a crowd's ragdolls) the walks cost more than the step's real work.
     // Our own walks save its state for the solver (see StepWorld::saveKinematicState).
     world.addCollisionObject(&r, -1, -1);
+    StepIslands::Settle(r);
   } else {
     world.addRigidBody(&r, -1, -1);
   }

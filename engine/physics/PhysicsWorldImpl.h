@@ -41,11 +41,38 @@ inline ObjectEntry* ProxyEntry(const btBroadphaseProxy* p) {
   return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
 
-// The library's world, with one change: before a step it redoes the boxes of the dynamic bodies
-// only (the solver moved them). Everything else (static geometry, kinematic bodies, their triggers,
-// capsule movers) has its box redone by our sync when it moves, so the library's own pass over every
-// always-awake object only repeated what the sync had left as it was. The dynamic bodies are taken
-// in the library's order, so pairs are found in the same order as before.
+// The library's sorting of awake bodies into islands, over the dynamic bodies only. Its own passes walk
+// every object each step, giving the static and kinematic ones the marks that keep them out of every
+// island; ours give those marks once, when such an object joins the world or a body turns kinematic
+// (see Settle), so each step walks just the dynamic bodies, in the order of the world's objects as the
+// library's passes take them.
+class StepWorld;
+class StepIslands : public btSimulationIslandManager {
+ public:
+  explicit StepIslands(const StepWorld& world) : world_(world) {}
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  void storeIslandActivationState(btCollisionWorld* world) override;
+  /// The marks the library's passes give a static or kinematic object every step.
+  static void Settle(btCollisionObject& o) {
+    o.setIslandTag(-1);
+    o.setCompanionId(-2);
+    o.setHitFraction(1);
+  }
+
+ private:
+  const StepWorld& world_;
+  std::vector<btCollisionObject*> dynamic_;  // this step's, in the order of the world's objects
+};
+
+// The library's world, with these changes. Every dynamic object in it is one of our dynamic bodies:
+// kinematic bodies join as collision objects only, colliders' own objects are static or kinematic. So
+// the library's list of moving bodies holds exactly the dynamic objects, and a walk over it (taken in
+// the order of the world's objects) visits what a walk over every object would have.
+//
+// Before a step it redoes the boxes of the awake dynamic bodies only (the solver moved them).
+// Everything else (static geometry, kinematic bodies, their triggers, capsule movers) has its box
+// redone by our sync when it moves, so the library's own pass over every always-awake object only
+// repeated what the sync had left as it was.
 //
 // It also skips the kinematic bodies that stand still. Saving a kinematic body's state turns the pose
 // it had at the last save and its pose now into its velocity; once a save has seen the same pose at
@@ -53,8 +80,12 @@ inline ObjectEntry* ProxyEntry(const btBroadphaseProxy* p) {
 // compute exactly what the body already holds.
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config);
   const std::vector<std::unique_ptr<BodyEntry>>* bodies = nullptr;  // the sync's records of our bodies
+
+  /// The dynamic bodies, in the order of the world's objects; only the awake ones when `awakeOnly`.
+  void DynamicBodies(std::vector<btCollisionObject*>& out, bool awakeOnly) const;
 
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;
