@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstring>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -293,4 +295,34 @@ TEST_F(RigidBodies, TheSameSceneGivesTheSamePosesRunAfterRun) {
   uint64_t first = run(150);
   EXPECT_EQ(run(150), first);
   EXPECT_NE(run(149), first);
+}
+
+// A box resting on a body that turns kinematic under it, next to boxes falling asleep and boxes
+// still falling: the box stays on it, and every object that is not dynamic is left out of the
+// islands the library sorts awake bodies into (a stale island would put the box's contact where no
+// one solves it).
+TEST_F(RigidBodies, ABodyTurnedKinematicUnderAnotherStillHoldsItUp) {
+  Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+  Box("trigger", {10, 0.5f, 10}, {1, 1, 1})->SetTrigger(true);
+  std::vector<RigidBody*> boxes;
+  for (int i = 0; i < 6; ++i) {
+    BoxCollider* b = Box("box" + std::to_string(i), {-10.0f + 4.0f * static_cast<float>(i), 0.5f, 0}, {1, 1, 1});
+    boxes.push_back(b->node().AddComponent<RigidBody>());
+    BoxCollider* top = Box("top" + std::to_string(i), {-10.0f + 4.0f * static_cast<float>(i), 1.5f, 0}, {1, 1, 1});
+    boxes.push_back(top->node().AddComponent<RigidBody>());
+  }
+  Frames(30);
+  // Every other lower box turns kinematic; some of the stacks fall asleep first.
+  for (size_t i = 0; i < boxes.size(); i += 4) boxes[i]->SetKinematic(true);
+  Frames(150);
+  for (size_t i = 0; i < boxes.size(); i += 2) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(boxes[i + 1]->position().y, 1.5f, 0.05f) << "the upper box stays on the lower one";
+  }
+  const auto& objects = world().bulletWorld().getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    if (objects[i]->isStaticOrKinematicObject()) {
+      EXPECT_EQ(objects[i]->getIslandTag(), -1) << i;
+    }
+  }
 }
