@@ -25,36 +25,6 @@ void RigidBody::Changed() {
   if (link_.entry) link_.entry->changed = true;
 }
 
-void RigidBody::SetMass(float kilograms) {
-  mass_ = kilograms;
-  Changed();
-}
-
-void RigidBody::SetDrag(float perSecond) {
-  drag_ = perSecond;
-  Changed();
-}
-
-void RigidBody::SetAngularDrag(float perSecond) {
-  angularDrag_ = perSecond;
-  Changed();
-}
-
-void RigidBody::SetUseGravity(bool pulled) {
-  useGravity_ = pulled;
-  Changed();
-}
-
-void RigidBody::SetKinematic(bool kinematic) {
-  isKinematic_ = kinematic;
-  Changed();
-}
-
-void RigidBody::SetConstraints(uint32_t frozen) {
-  constraints_ = frozen;
-  Changed();
-}
-
 Vec3 RigidBody::velocity() const {
   if (pending_.velocity) return *pending_.velocity;
   return link_.entry ? FromBt(link_.entry->rigid->getLinearVelocity()) : Vec3{};

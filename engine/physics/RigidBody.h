@@ -43,22 +43,22 @@ class RigidBody : public Component {
 
   /// Kilograms (at least 1e-4 in effect).
   float mass() const { return mass_; }
-  void SetMass(float kilograms);
+  void SetMass(float kilograms) { Write(mass_, kilograms); }
   /// Linear drag, 1/s: each step v *= 1 / (1 + drag * dt).
   float drag() const { return drag_; }
-  void SetDrag(float perSecond);
+  void SetDrag(float perSecond) { Write(drag_, perSecond); }
   /// Angular drag, 1/s, same law.
   float angularDrag() const { return angularDrag_; }
-  void SetAngularDrag(float perSecond);
+  void SetAngularDrag(float perSecond) { Write(angularDrag_, perSecond); }
   /// Pulled by the world's gravity.
   bool useGravity() const { return useGravity_; }
-  void SetUseGravity(bool pulled);
+  void SetUseGravity(bool pulled) { Write(useGravity_, pulled); }
   /// Follows its node; pushes dynamic bodies, is never pushed.
   bool isKinematic() const { return isKinematic_; }
-  void SetKinematic(bool kinematic);
+  void SetKinematic(bool kinematic) { Write(isKinematic_, kinematic); }
   /// RigidBodyConstraints bits.
   uint32_t constraints() const { return constraints_; }
-  void SetConstraints(uint32_t frozen);
+  void SetConstraints(uint32_t frozen) { Write(constraints_, frozen); }
 
   /// Linear velocity, m/s (the value set this frame until the next step applies it).
   Vec3 velocity() const;
@@ -107,6 +107,11 @@ class RigidBody : public Component {
   friend class PhysicsWorld;
   /// A setting changed or a force is waiting: the next sync reads the body again.
   void Changed();
+  template <typename T>
+  void Write(T& field, T value) {
+    field = value;
+    Changed();
+  }
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

@@ -55,6 +55,9 @@ TEST_F(SettingsSync, AColliderSettingWrittenOnAStillColliderReachesTheNextStep) 
   };
   auto at10 = [this](const char* name) { return Place(name, {0, 0, 10}); };
   auto box = [at10]() -> Collider* { return at10("box")->AddComponent<BoxCollider>(); };
+  auto sphere = [at10]() -> Collider* { return at10("sphere")->AddComponent<SphereCollider>(); };
+  auto capsule = [at10]() -> Collider* { return at10("capsule")->AddComponent<CapsuleCollider>(); };
+  auto mover = [at10]() -> Collider* { return at10("mover")->AddComponent<CapsuleMover>(); };
   auto boxMesh = [at10]() -> Collider* {
     auto* m = at10("mesh")->AddComponent<MeshCollider>();
     m->SetMesh(TriangleMesh::Box({1, 1, 1}));
@@ -64,29 +67,23 @@ TEST_F(SettingsSync, AColliderSettingWrittenOnAStillColliderReachesTheNextStep) 
   const std::vector<Case> cases = {
       {"a box's size", box, [](Collider& c) { static_cast<BoxCollider&>(c).SetSize({1, 1, 5}); }, z, 9.5f, 7.5f},
       {"a box's centre", box, [](Collider& c) { c.SetCenter({0, 0, -2}); }, z, 9.5f, 7.5f},
-      {"a sphere's radius",
-       [at10]() -> Collider* { return at10("sphere")->AddComponent<SphereCollider>(); },
-       [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(2); }, z, 9.5f, 8.0f},
-      {"a capsule's radius",
-       [at10]() -> Collider* { return at10("capsule")->AddComponent<CapsuleCollider>(); },
-       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetRadius(1); }, z, 9.5f, 9.0f},
-      {"a capsule's axis",
-       [at10]() -> Collider* { return at10("capsule")->AddComponent<CapsuleCollider>(); },
-       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(2); }, z, 9.5f, 9.0f},
+      {"a sphere's radius", sphere, [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(2); }, z, 9.5f, 8.0f},
+      {"a capsule's radius", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).SetRadius(1); }, z, 9.5f,
+       9.0f},
+      {"a capsule's axis", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(2); }, z, 9.5f,
+       9.0f},
+      // Along z from the start, then longer.
       {"a capsule's height",
-       [at10]() -> Collider* {
-         auto* c = at10("capsule")->AddComponent<CapsuleCollider>();
-         c->SetDirection(2);
+       [capsule] {
+         Collider* c = capsule();
+         static_cast<CapsuleCollider*>(c)->SetDirection(2);
          return c;
        },
        [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(6); }, z, 9.0f, 7.0f},
-      {"a mover's radius",
-       [at10]() -> Collider* { return at10("mover")->AddComponent<CapsuleMover>(); },
-       [](Collider& c) { static_cast<CapsuleMover&>(c).SetRadius(1); }, z, 9.5f, 9.0f},
+      {"a mover's radius", mover, [](Collider& c) { static_cast<CapsuleMover&>(c).SetRadius(1); }, z, 9.5f, 9.0f},
       // A ray above the mover's top cap, until it stands taller.
-      {"a mover's height",
-       [at10]() -> Collider* { return at10("mover")->AddComponent<CapsuleMover>(); },
-       [](Collider& c) { static_cast<CapsuleMover&>(c).SetHeight(4); }, [] { return AlongZ(1.4f); }, -1.0f, 9.5f},
+      {"a mover's height", mover, [](Collider& c) { static_cast<CapsuleMover&>(c).SetHeight(4); },
+       [] { return AlongZ(1.4f); }, -1.0f, 9.5f},
       {"a mesh", boxMesh, [](Collider& c) { static_cast<MeshCollider&>(c).SetMesh(TriangleMesh::Box({1, 1, 5})); }, z,
        9.5f, 7.5f},
       // A small sphere in the middle of a closed mesh touches no triangle of the surface, but lies

@@ -177,22 +177,17 @@ TEST(ContactEvents, AFallingBallReportsOneContactBeginWithItsNormal) {
 
 // Boxes landing flat at once: each pair's points (four corners) are merged into one contact, whose
 // impulse is the sum over them, and the ground hears of each box with the opposite impulse.
-TEST(ContactEvents, BoxesLandingFlatTogetherReportOneContactPerPairWithAllItsPoints) {
-  auto host = std::make_unique<Engine>(physics_test::OneStepPerFrame());
-  std::vector<std::string> journal;
-  Node* ground = host->CreateNode("ground");
-  ground->transform.SetLocalPosition({0, -0.5f, 0});
-  ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
-  auto* groundLog = ground->AddComponent<physics_test::Recorder>();
+class ContactPoints : public PhysicsTest {};
+
+TEST_F(ContactPoints, BoxesLandingFlatTogetherReportOneContactPerPairWithAllItsPoints) {
+  physics_test::Recorder* groundLog = Record(&Box("ground", {0, -0.5f, 0}, {20, 1, 20})->node(), "ground");
   std::vector<physics_test::Recorder*> boxes;
   for (int i = 0; i < 3; ++i) {
-    Node* box = host->CreateNode("box" + std::to_string(i));
-    box->transform.SetLocalPosition({-4.0f + 4.0f * static_cast<float>(i), 1.5f, 0});
-    box->AddComponent<BoxCollider>();
-    box->AddComponent<RigidBody>()->SetMass(1.0f + static_cast<float>(i));
-    boxes.push_back(box->AddComponent<physics_test::Recorder>());
+    BoxCollider* box = Box("box" + std::to_string(i), {-4.0f + 4.0f * static_cast<float>(i), 1.5f, 0}, {1, 1, 1});
+    box->node().AddComponent<RigidBody>()->SetMass(1.0f + static_cast<float>(i));
+    boxes.push_back(Record(&box->node(), box->node().name));
   }
-  host->RunFrames(60);
+  Frames(60);
   ASSERT_EQ(groundLog->contacts.size(), 3u);
   for (size_t i = 0; i < boxes.size(); ++i) {
     SCOPED_TRACE(i);
