@@ -83,8 +83,44 @@ constexpr float kTimedSecondsPerHealth = 0.1f;
 /// The way point of a land animal's loop where it stops to eat.
 constexpr int32_t kEatWayPoint = 2;
 
+// The gunners. A post is near on one flank, in front of the animals' ground so their bodies never
+// stand in its line of fire; a second one watches from a tower beyond them, high enough to see over
+// their backs. The drone hovers above the animals, the helicopter circles behind them.
+constexpr float kPostHealth = 80;
+constexpr float kPostDamage = 0.4f;
+constexpr float kPostSight = 60;
+constexpr float kPostCone = 50;
+constexpr Vec3 kNearPost{9, 0, 15};
+constexpr Vec3 kTowerPost{6, 6, 46};
+constexpr float kDroneHealth = 40;
+constexpr float kDroneDamage = 0.4f;
+constexpr float kDroneSight = 45;
+constexpr Vec3 kDroneLoop{5, 9, 30};
+constexpr float kDroneLoopRadius = 3;
+constexpr int kDroneLoopPoints = 4;
+constexpr float kHelicopterHealth = 120;
+constexpr float kHelicopterDamage = 0.3f;
+constexpr float kHelicopterSight = 90;
+constexpr float kHelicopterCone = 90;
+constexpr Vec3 kHelicopterCircle{0, 16, 50};
+constexpr float kHelicopterRadius = 12;
+constexpr int kHelicopterStations = 16;
+/// Seconds a timed level gives for each gunner.
+constexpr float kTimedSecondsPerGunner = 20;
+
 bool LandSet(HuntSet set) {
   return set == HuntSet::Green || set == HuntSet::Savanna || set == HuntSet::Desert || set == HuntSet::Dino;
+}
+
+PlannedGunner Post(Vec3 at) {
+  return {GunnerKind::Post, at, 0, kPostHealth, kPostDamage, kPostSight, kPostCone};
+}
+PlannedGunner Drone(Vec3 at) {
+  return {GunnerKind::Drone, at, kDroneLoopRadius, kDroneHealth, kDroneDamage, kDroneSight, 180};
+}
+PlannedGunner Helicopter() {
+  return {GunnerKind::Helicopter, kHelicopterCircle, kHelicopterRadius, kHelicopterHealth, kHelicopterDamage,
+          kHelicopterSight, kHelicopterCone};
 }
 
 // A closed loop of `points` way points around `centre`, starting on its far side and going round
@@ -96,6 +132,21 @@ std::vector<Vec3> Loop(Vec3 centre, float radius, int points) {
     loop.push_back(centre + Vec3(radius * std::sin(a), 0, radius * std::cos(a)));
   }
   return loop;
+}
+
+// "A machine-gun post", "2 machine-gun posts and a helicopter".
+std::string Guards(const HuntLevelPlan& plan) {
+  std::map<GunnerKind, int> counts;
+  for (const PlannedGunner& g : plan.gunners) ++counts[g.kind];
+  std::string list;
+  size_t i = 0;
+  for (const auto& [kind, n] : counts) {
+    if (i > 0) list += i + 1 == counts.size() ? " and " : ", ";
+    const char* name = kind == GunnerKind::Post ? "machine-gun post" : kind == GunnerKind::Drone ? "drone" : "helicopter";
+    list += (n == 1 ? std::string(i == 0 ? "A " : "a ") : std::to_string(n) + " ") + name + (n == 1 ? "" : "s");
+    ++i;
+  }
+  return list;
 }
 
 std::string Briefing(const HuntLevelPlan& plan) {
@@ -111,13 +162,17 @@ std::string Briefing(const HuntLevelPlan& plan) {
     line += n == 1 ? std::string("a ") + order[i]->name : std::to_string(n) + " " + order[i]->plural;
   }
   line += ".";
-  if (plan.killTarget != static_cast<int>(plan.animals.size())) {
+  if (plan.killTarget != static_cast<int>(plan.animals.size() + plan.gunners.size())) {
     line += " " + std::to_string(plan.killTarget) + " kills win the level.";
   }
   if (plan.continuousRun) line += " They will not stop running.";
   if (plan.escapeAttack) line += " Hit one and it runs: do not let it escape.";
   else if (plan.huntAttack) line += " They are coming for you.";
   else if (plan.animalAttack) line += " Wounded ones fight back.";
+  if (!plan.gunners.empty()) {
+    const bool one = plan.gunners.size() == 1;
+    line += " " + Guards(plan) + (one ? " guards" : " guard") + " them: take " + (one ? "it" : "them") + " out too.";
+  }
   if (plan.civilians > 0) line += " Do not shoot the villagers.";
   if (plan.timed) {
     const int seconds = static_cast<int>(plan.levelTime);
@@ -139,6 +194,15 @@ int HuntLevelCount(HuntSet set) {
 }
 
 std::span<const Species> AllSpecies() { return kSpecies; }
+
+std::vector<Vec3> GunnerStations(const PlannedGunner& gunner) {
+  switch (gunner.kind) {
+    case GunnerKind::Post: return {gunner.position};
+    case GunnerKind::Drone: return Loop(gunner.position, gunner.radius, kDroneLoopPoints);
+    case GunnerKind::Helicopter: return Loop(gunner.position, gunner.radius, kHelicopterStations);
+  }
+  return {gunner.position};
+}
 
 std::string AnimalTemplateKey(const Species& species) { return std::string("Animal_") + species.name; }
 
@@ -236,13 +300,28 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
     }
     plan.animals.push_back(std::move(a));
   }
-  plan.killTarget = count + (plan.continuousRun ? 1 : 0);
+  // Gunners guard the land levels from the middle of a set on, every third level: a machine-gun post
+  // on one flank, joined from level 14 by a drone over the other (forest and savanna) or a helicopter
+  // (desert and expert), and in a set's last level by a second post on a tower. Never where the
+  // animals come back: there the kill target could be made up by animals alone and the level won with
+  // a gunner still firing.
+  if ((land || expert) && set != HuntSet::Dino && n >= 8 && n % 3 == 2 && !plan.continuousRun) {
+    const float side = (n / 3) % 2 == 0 ? 1.0f : -1.0f;
+    plan.gunners.push_back(Post(Vec3(side * kNearPost.x, kNearPost.y, kNearPost.z)));
+    if (n >= 14) {
+      const bool drone = set == HuntSet::Green || set == HuntSet::Savanna;
+      plan.gunners.push_back(drone ? Drone(Vec3(-side * kDroneLoop.x, kDroneLoop.y, kDroneLoop.z)) : Helicopter());
+    }
+    if (n == HuntLevelCount(set)) plan.gunners.push_back(Post(Vec3(-side * kTowerPost.x, kTowerPost.y, kTowerPost.z)));
+  }
+  const int gunners = static_cast<int>(plan.gunners.size());
+  plan.killTarget = count + gunners + (plan.continuousRun ? 1 : 0);
   if (plan.timed) {
     // A base, a share per animal, and more for the heavy ones that take several shots.
     int health = 0;
     for (const PlannedAnimal& a : plan.animals) health += a.species->health;
     plan.levelTime = (expert ? 30.0f : 45.0f) + (expert ? 20.0f : 25.0f) * static_cast<float>(count) +
-                     kTimedSecondsPerHealth * static_cast<float>(health);
+                     kTimedSecondsPerHealth * static_cast<float>(health) + kTimedSecondsPerGunner * static_cast<float>(gunners);
   }
   if (plan.continuousRun || expert || set == HuntSet::Flying || set == HuntSet::UnderWater) {
     plan.waypointDurationTime = std::max(12, 30 - n);

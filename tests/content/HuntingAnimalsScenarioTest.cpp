@@ -240,7 +240,8 @@ TEST_F(HuntingAnimals, AChargingAnimalThatArrivesLosesTheLevelWithItsReason) {
 }
 
 TEST_F(HuntingAnimals, AWoundedAnimalKilledBeforeItStrikesWinsTheLevelInstead) {
-  Load("DeadLand", Mode::MODE2_Yelling, 11);
+  // A desert level whose wounded animals fight back and no gunner guards.
+  Load("DeadLand", Mode::MODE2_Yelling, 5);
   Begin();
   std::vector<AnimalController*> animals = Animals();
   ASSERT_EQ(HudMenuManager::instance->RegisteredEnemyToKill, static_cast<int>(animals.size()));
