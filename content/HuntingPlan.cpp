@@ -105,6 +105,11 @@ constexpr float kHelicopterCone = 90;
 constexpr Vec3 kHelicopterCircle{0, 16, 50};
 constexpr float kHelicopterRadius = 12;
 constexpr int kHelicopterStations = 16;
+constexpr int kFirstGuardedLevel = 8;
+/// The most health a guarded level's animals and gunners add up to: what the rounds of a fresh
+/// record's rifle bring down with a couple to spare.
+constexpr float kGuardedHealth = 880;
+constexpr int kFirstLevelWithAirGunner = 13;
 /// Seconds a timed level gives for each gunner.
 constexpr float kTimedSecondsPerGunner = 20;
 
@@ -300,19 +305,30 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
     }
     plan.animals.push_back(std::move(a));
   }
-  // Gunners guard the land levels from the middle of a set on, every third level: a machine-gun post
-  // on one flank, joined from level 14 by a drone over the other (forest and savanna) or a helicopter
-  // (desert and expert), and in a set's last level by a second post on a tower. Never where the
-  // animals come back: there the kill target could be made up by animals alone and the level won with
-  // a gunner still firing.
-  if ((land || expert) && set != HuntSet::Dino && n >= 8 && n % 3 == 2 && !plan.continuousRun) {
+  // Gunners guard the land levels from the middle of a set on, three levels in four: a machine-gun
+  // post on one flank, joined from level 13 by a drone over the other (forest and savanna) or a
+  // helicopter (desert and expert), and in a set's last level by a second post on a tower. Not where
+  // animals charge, flee or fight back: a shot spent on a gunner is one the charge leaves no time
+  // for. Never where the animals come back: there the kill target could be made up by animals alone
+  // and the level won with a gunner still firing.
+  const bool guarded = (land || expert) && set != HuntSet::Dino && n >= kFirstGuardedLevel && n % 4 != 3;
+  // Each gunner takes its share of the rounds the player carries: one joins only while the level's
+  // animals and gunners stay within kGuardedHealth.
+  float load = 0;
+  for (const PlannedAnimal& a : plan.animals) load += static_cast<float>(a.species->health);
+  auto guard = [&](const PlannedGunner& g) {
+    if (load + g.health > kGuardedHealth) return;
+    load += g.health;
+    plan.gunners.push_back(g);
+  };
+  if (guarded && !plan.animalAttack && !plan.continuousRun) {
     const float side = (n / 3) % 2 == 0 ? 1.0f : -1.0f;
-    plan.gunners.push_back(Post(Vec3(side * kNearPost.x, kNearPost.y, kNearPost.z)));
-    if (n >= 14) {
+    guard(Post(Vec3(side * kNearPost.x, kNearPost.y, kNearPost.z)));
+    if (n >= kFirstLevelWithAirGunner) {
       const bool drone = set == HuntSet::Green || set == HuntSet::Savanna;
-      plan.gunners.push_back(drone ? Drone(Vec3(-side * kDroneLoop.x, kDroneLoop.y, kDroneLoop.z)) : Helicopter());
+      guard(drone ? Drone(Vec3(-side * kDroneLoop.x, kDroneLoop.y, kDroneLoop.z)) : Helicopter());
     }
-    if (n == HuntLevelCount(set)) plan.gunners.push_back(Post(Vec3(-side * kTowerPost.x, kTowerPost.y, kTowerPost.z)));
+    if (n == HuntLevelCount(set)) guard(Post(Vec3(-side * kTowerPost.x, kTowerPost.y, kTowerPost.z)));
   }
   const int gunners = static_cast<int>(plan.gunners.size());
   plan.killTarget = count + gunners + (plan.continuousRun ? 1 : 0);

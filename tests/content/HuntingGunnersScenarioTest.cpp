@@ -121,9 +121,9 @@ TEST_F(HuntingGunners, EveryGunnerOfALevelSeesThePlayerAtTheSpawnAndItsKillCount
   };
   const Case cases[] = {
       {"Island", Mode::MODE3_Savanna, HuntSet::Savanna, 20},  // a post, a drone and a post on a tower
-      {"DeadLandNight", Mode::MODE2_Yelling, HuntSet::Desert, 14},  // a post and a helicopter
-      {"HuntingEnv_Green", Mode::MODE1, HuntSet::Green, 17},  // a post and a drone by the villagers
-      {"HuntingEnv_Green", Mode::EXPERT_MODE, HuntSet::Expert, 11},
+      {"DeadLandNight", Mode::MODE2_Yelling, HuntSet::Desert, 16},  // a post and a helicopter
+      {"HuntingEnv_Green", Mode::MODE1, HuntSet::Green, 12},  // a post by the villagers
+      {"HuntingEnv_Green", Mode::EXPERT_MODE, HuntSet::Expert, 13},  // a post by five heavy animals
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.level));

@@ -109,7 +109,7 @@ TEST(HuntingPlan, EveryLevelCanBeWonFromWhereThePlayerStands) {
 
 // Gunners guard some land levels from the middle of their sets on. A level is won only once they are
 // down as well: each counts in the kill target, and none stands where the animals come back (the
-// kill target could then be made up by animals alone). Each stays within the view's turn and the
+// kill target could then be made up by animals alone) or charge at the player. Each stays within the view's turn and the
 // rifle's reach of the spawn point and sees the player there; a post's line of fire runs clear of the
 // animals' loops and the decorations, or high over them.
 TEST(HuntingPlan, GunnersCountInTheKillTargetAndCoverTheSpawnFromWithinTheViewsTurn) {
@@ -126,8 +126,15 @@ TEST(HuntingPlan, GunnersCountInTheKillTargetAndCoverTheSpawnFromWithinTheViewsT
       if (p.gunners.empty()) continue;
       guarded.insert(set);
       EXPECT_FALSE(p.continuousRun);
+      EXPECT_FALSE(p.animalAttack) << "no gunner where animals charge, flee or fight back";
       EXPECT_EQ(p.killTarget, static_cast<int>(p.animals.size() + p.gunners.size()));
       EXPECT_NE(p.missionStatement.find("out too."), std::string::npos) << p.missionStatement;
+      // A fresh record's rifle (40 a shot, 25 rounds) downs the animals and the gunners with a round
+      // to spare: an animal falls at 1 or less, a gunner at 0.
+      int shots = 0;
+      for (const content::PlannedAnimal& a : p.animals) shots += (a.species->health - 1 + 39) / 40;
+      for (const content::PlannedGunner& g : p.gunners) shots += static_cast<int>(std::ceil(g.health / 40));
+      EXPECT_LT(shots, 25);
       for (const content::PlannedGunner& g : p.gunners) {
         EXPECT_GT(g.health, 0);
         EXPECT_GT(g.playerDamage, 0);
@@ -176,8 +183,12 @@ TEST(HuntingPlan, TheBriefingLineSaysWhatToHuntAndHowLong) {
   const HuntLevelPlan guarded = content::PlanHuntLevel(HuntSet::Savanna, 8);
   EXPECT_NE(guarded.missionStatement.find(". A machine-gun post guards them: take it out too."), std::string::npos)
       << guarded.missionStatement;
-  const HuntLevelPlan last = content::PlanHuntLevel(HuntSet::Desert, 20);
-  EXPECT_NE(last.missionStatement.find(". 2 machine-gun posts and a helicopter guard them: take them out too."),
+  const HuntLevelPlan air = content::PlanHuntLevel(HuntSet::Desert, 13);
+  EXPECT_NE(air.missionStatement.find(". A machine-gun post and a helicopter guard them: take them out too."),
+            std::string::npos)
+      << air.missionStatement;
+  const HuntLevelPlan last = content::PlanHuntLevel(HuntSet::Savanna, 20);
+  EXPECT_NE(last.missionStatement.find(". 2 machine-gun posts and a drone guard them: take them out too."),
             std::string::npos)
       << last.missionStatement;
 }
