@@ -83,28 +83,29 @@ constexpr float kTimedSecondsPerHealth = 0.1f;
 /// The way point of a land animal's loop where it stops to eat.
 constexpr int32_t kEatWayPoint = 2;
 
-// The gunners. A post is near on one flank, in front of the animals' ground so their bodies never
+// How each kind of gunner fights: its health, the damage of a shot that hurts the player, the metres
+// it sees and the half-angle of its view.
+struct GunnerStats {
+  float health;
+  float playerDamage;
+  float sight;
+  float cone;
+};
+constexpr GunnerStats kPostStats{80, 0.6f, 60, 50};
+constexpr GunnerStats kDroneStats{40, 0.5f, 45, 180};
+constexpr GunnerStats kHelicopterStats{120, 0.4f, 90, 90};
+// Where they are. A post is near on one flank, in front of the animals' ground so their bodies never
 // stand in its line of fire; a second one watches from a tower beyond them, high enough to see over
-// their backs. The drone hovers above the animals, the helicopter circles behind them.
-constexpr float kPostHealth = 80;
-constexpr float kPostDamage = 0.4f;
-constexpr float kPostSight = 60;
-constexpr float kPostCone = 50;
+// their backs. The drone hovers above the animals on a small loop, the helicopter circles behind them.
 constexpr Vec3 kNearPost{9, 0, 15};
 constexpr Vec3 kTowerPost{6, 6, 46};
-constexpr float kDroneHealth = 40;
-constexpr float kDroneDamage = 0.4f;
-constexpr float kDroneSight = 45;
 constexpr Vec3 kDroneLoop{5, 9, 30};
 constexpr float kDroneLoopRadius = 3;
 constexpr int kDroneLoopPoints = 4;
-constexpr float kHelicopterHealth = 120;
-constexpr float kHelicopterDamage = 0.3f;
-constexpr float kHelicopterSight = 90;
-constexpr float kHelicopterCone = 90;
 constexpr Vec3 kHelicopterCircle{0, 16, 50};
 constexpr float kHelicopterRadius = 12;
 constexpr int kHelicopterStations = 16;
+// Which levels they guard.
 constexpr int kFirstGuardedLevel = 8;
 /// The most health a guarded level's animals and gunners add up to: what the rounds of a fresh
 /// record's rifle bring down with a couple to spare.
@@ -117,15 +118,8 @@ bool LandSet(HuntSet set) {
   return set == HuntSet::Green || set == HuntSet::Savanna || set == HuntSet::Desert || set == HuntSet::Dino;
 }
 
-PlannedGunner Post(Vec3 at) {
-  return {GunnerKind::Post, at, 0, kPostHealth, kPostDamage, kPostSight, kPostCone};
-}
-PlannedGunner Drone(Vec3 at) {
-  return {GunnerKind::Drone, at, kDroneLoopRadius, kDroneHealth, kDroneDamage, kDroneSight, 180};
-}
-PlannedGunner Helicopter() {
-  return {GunnerKind::Helicopter, kHelicopterCircle, kHelicopterRadius, kHelicopterHealth, kHelicopterDamage,
-          kHelicopterSight, kHelicopterCone};
+PlannedGunner Gunner(GunnerKind kind, const GunnerStats& stats, Vec3 at, float radius = 0) {
+  return {kind, at, radius, stats.health, stats.playerDamage, stats.sight, stats.cone};
 }
 
 // A closed loop of `points` way points around `centre`, starting on its far side and going round
@@ -323,12 +317,16 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
   };
   if (guarded && !plan.animalAttack && !plan.continuousRun) {
     const float side = (n / 3) % 2 == 0 ? 1.0f : -1.0f;
-    guard(Post(Vec3(side * kNearPost.x, kNearPost.y, kNearPost.z)));
+    guard(Gunner(GunnerKind::Post, kPostStats, Vec3(side * kNearPost.x, kNearPost.y, kNearPost.z)));
     if (n >= kFirstLevelWithAirGunner) {
       const bool drone = set == HuntSet::Green || set == HuntSet::Savanna;
-      guard(drone ? Drone(Vec3(-side * kDroneLoop.x, kDroneLoop.y, kDroneLoop.z)) : Helicopter());
+      guard(drone ? Gunner(GunnerKind::Drone, kDroneStats, Vec3(-side * kDroneLoop.x, kDroneLoop.y, kDroneLoop.z),
+                           kDroneLoopRadius)
+                  : Gunner(GunnerKind::Helicopter, kHelicopterStats, kHelicopterCircle, kHelicopterRadius));
     }
-    if (n == HuntLevelCount(set)) guard(Post(Vec3(-side * kTowerPost.x, kTowerPost.y, kTowerPost.z)));
+    if (n == HuntLevelCount(set)) {
+      guard(Gunner(GunnerKind::Post, kPostStats, Vec3(-side * kTowerPost.x, kTowerPost.y, kTowerPost.z)));
+    }
   }
   const int gunners = static_cast<int>(plan.gunners.size());
   plan.killTarget = count + gunners + (plan.continuousRun ? 1 : 0);

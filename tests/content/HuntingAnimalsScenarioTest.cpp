@@ -107,6 +107,7 @@ class HuntingAnimals : public testing_support::HuntingTest {
 
 TEST_F(HuntingAnimals, GrazersWalkTheirLoopEatWhereTheirPathSaysAndGoRoundAgain) {
   Load("Island", Mode::MODE3_Savanna, 8);
+  QuietGunners();  // the level's post would bring the player down long before the walk is watched
   const std::vector<AnimalController*> animals = Animals();
   ASSERT_EQ(animals.size(), 3u);
   AnimalController& a = *animals[0];

@@ -13,6 +13,8 @@
 #include "engine/ui/Ui.h"
 #include "core/MConstants.h"
 #include "enemies/AnimalController.h"
+#include "enemies/DestroableHelicopterCtRL.h"
+#include "enemies/MachineGunCtrl.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -72,6 +74,14 @@ class HuntingTest : public ContentTest {
     host().ActiveScene().FindAll(animals, false);
     std::erase_if(animals, [](AnimalController* a) { return a->isDummyAnimal; });
     return animals;
+  }
+
+  /// Switches the level's gunners off, for tests of the animals alone that outlast the player's health
+  /// under their fire.
+  void QuietGunners() {
+    for (MachineGunCtrl* post : engine::FindAllOfType<MachineGunCtrl>()) post->node().SetActive(false);
+    for (DestroableHelicopterCtRL* heli : engine::FindAllOfType<DestroableHelicopterCtRL>()) heli->node().SetActive(false);
+    Frames(1);
   }
 
   /// Where a shot at `zone` goes: the middle of its box, else its position.
