@@ -4,8 +4,9 @@
 // sniper's one second and lets go to fire; a sniper crosshair that is off the enemy it steers by hand
 // first (holds "Zoom", waits out the hold time, pushes the stick toward the enemy on screen, lets go
 // on target); once a level, a few shots in, it taps a power-up button (a gun, or a strike that it then
-// waits out). In a first-person hunt it taps the briefing's begin button, picks the animal charging
-// at it or else the one nearest its view, turns the view after it with the look pad, holds "Fire" to
+// waits out). In a first-person hunt it taps the briefing's begin button, picks a gunner that has it
+// in its sights unless an animal is charging at it, else the animal charging at it or the one nearest
+// its view, else a gunner still guarding the level, turns the view after it with the look pad, holds "Fire" to
 // bring the scope up once the animal is near the crosshair and lets go to shoot once the crosshair
 // sits on it; it switches the thermal view on before the scope at night, reloads between targets,
 // asks for a video refill of its guns twice a level at the out-of-ammunition dialog, then gives the
@@ -126,21 +127,37 @@ class Autoplayer : public engine::AutoplayDriver {
   bool ShopInArmory();
   bool EnterModeFromMenu();
 
+  // What the view follows and shoots at: the target, the point aimed at, and whether the crosshair on
+  // any hunted animal will do (an animal in the way of the shot takes it just as well).
+  struct Mark {
+    engine::Node* target = nullptr;
+    engine::Vec3 aim;
+    bool anyAnimal = false;
+  };
+  // The best target by what a person sees (AutoplayerSurvival.cpp): of those in sight, the nearest
+  // of the bombers and animals coming for the player, then of the gunners that have him in sight, then
+  // of the rest; `unseenGunners` counts the gunners that do not see him among the rest.
+  struct Threat {
+    engine::Node* target = nullptr;
+    engine::Vec3 aim;
+    bool pressing = false;  // it comes for the player or has him in its sights
+  };
+  Threat ChooseThreat(bool unseenGunners);
+
   // The first-person hunt (AutoplayerHunt.cpp).
   static FirstPersonPlayer* HuntPlayer();
   void PlayHunt(FirstPersonPlayer& player);
   bool UseBriefing();
   float BeyondReach(float bearingYaw) const;
+  Mark ChooseHuntMark();
   AnimalController* ChoosePrey();
-  float Steer(AnimalController& prey);
   float SteerAt(engine::Vec3 aim);
-  void SteerShot(FirstPersonPlayer& player, AnimalController* prey, const FirstPersonWeapon* gun);
+  void ShootAt(FirstPersonPlayer& player, const Mark& mark);
+  void SteerShot(FirstPersonPlayer& player, const Mark& mark, const FirstPersonWeapon* gun);
   void StopScoping(bool keepShot);
 
   // Survival (AutoplayerSurvival.cpp): the hunt's shot at whatever threatens the player first.
   void PlaySurvival(FirstPersonPlayer& player);
-  engine::Node* ChooseThreat(engine::Vec3& aim);
-  engine::Ref<engine::Node> threat_;     // the target the view follows in survival
 
   // The first-person hunt's state.
   struct Bearing {
@@ -148,7 +165,8 @@ class Autoplayer : public engine::AutoplayDriver {
     float pitch = 0;
   };
   double scopeSince_ = -1;               // real time "Fire" went down; < 0: no finger on it
-  engine::Ref<AnimalController> prey_;   // the animal the view follows
+  engine::Ref<engine::Node> threat_;     // the target the view follows
+  engine::Ref<AnimalController> prey_;   // the animal the hunt follows among the animals
   Bearing preyBearing_;                  // where it stood from the view at the last frame
   double preyLastAt_ = -1;
   Bearing viewFacing_;                   // where the view faced when its turning was last checked

@@ -1,20 +1,21 @@
 // The autoplayer in a first-person hunt: the briefing, the hold-to-scope shot steered onto the
-// animal with the look pad, the thermal view at night, the reload between targets and the way out of
-// the out-of-ammunition dialog. It reads the screen as a person does: where the live animals in sight
-// stand in the view (their angles from the crosshair, none hidden behind a wall), whether the scope
-// is up, the ammunition read-out, the thermal view and the buttons on show.
+// animal or gunner with the look pad, the thermal view at night, the reload between targets and the
+// way out of the out-of-ammunition dialog. It reads the screen as a person does: where the live
+// animals and gunners in sight stand in the view (their angles from the crosshair, none hidden behind
+// a wall), which gunner fires at it, whether the scope is up, the ammunition read-out, the thermal
+// view and the buttons on show. The shot itself (ShootAt) is survival's too.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "app/Autoplayer.h"
+#include "app/AutoplaySight.h"
 #include "core/MConstants.h"
 #include "enemies/AnimalController.h"
 #include "enemies/AnimalLocationDamage.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "engine/kits/firstperson/KitWeapon.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -43,7 +44,6 @@ constexpr std::string_view kRefillButton = "RefillButton";
 constexpr double kBriefingLook = 1.0;   // seconds a person reads the briefing before beginning
 constexpr double kTap = 0.1;            // seconds of a tap on a touch button
 constexpr double kPushSeconds = 0.1;    // one push of the look pad; renewed every frame while aiming
-constexpr float kSightRange = 200;       // metres a person picks an animal out at
 constexpr float kScopeDegrees = 8.0f;    // the scope comes up once the animal is this near the crosshair ...
 constexpr float kLoseDegrees = 16.0f;    // ... and goes down again once it is this far off
 constexpr double kEdgeSeconds = 0.5;     // the view is watched this long for turning ...
@@ -93,28 +93,20 @@ Angles AnglesTo(const engine::Camera& camera, Vec3 point) {
   return WorldAngles(camera.node().transform.InverseTransformDirection(point - camera.node().transform.position()));
 }
 
-// What stops a shot: everything but the player's own colliders and the helpers shots pass through.
-uint32_t ShotMask() {
-  return engine::LayerMask::All & ~(engine::LayerMask::Bit(engine::KitWeapon::kPlayerLayer) |
-                                    engine::LayerMask::Bit(engine::KitWeapon::kIgnoreShotsLayer));
-}
-
 // Nothing stands between the view and the animal's aim point (what would stop a shot): a person sees
 // the animal, not the wall in front of it.
 bool InSight(const engine::Camera& camera, const AnimalController& animal, Vec3 point) {
   engine::RayHit hit;
-  if (!engine::Physics::Segment(camera.node().transform.position(), point, hit, ShotMask())) return true;
+  if (!engine::Physics::Segment(camera.node().transform.position(), point, hit, autoplay::ShotMask())) return true;
   // Another hunted animal in front of this one takes the shot just as well.
   const AnimalController* owner = hit.collider ? hit.collider->node().GetComponentInParent<AnimalController>() : nullptr;
   return owner == &animal || (owner && Hunted(*owner));
 }
 
-// The crosshair's ray (the view's centre, as a shot leaves) meets a hunted animal first.
+// The crosshair's ray meets a hunted animal first.
 bool CrosshairOnAnimal(const engine::Camera& camera) {
-  engine::RayHit hit;
-  const engine::Transform& view = camera.node().transform;
-  if (!engine::Physics::Ray(view.position(), view.forward(), hit, kSightRange, ShotMask())) return false;
-  const AnimalController* owner = hit.collider ? hit.collider->node().GetComponentInParent<AnimalController>() : nullptr;
+  const engine::Node* struck = autoplay::UnderCrosshair(camera);
+  const AnimalController* owner = struck ? struck->GetComponentInParent<AnimalController>() : nullptr;
   return owner && Hunted(*owner);
 }
 
@@ -143,6 +135,7 @@ void Autoplayer::PlayHunt(FirstPersonPlayer& player) {
     huntPlayer_ = &player;
     StopScoping(false);
     prey_ = nullptr;
+    threat_ = nullptr;
     reach_ = {};
     refillsThisLevel_ = 0;
   }
@@ -164,22 +157,32 @@ void Autoplayer::PlayHunt(FirstPersonPlayer& player) {
     StopScoping(false);
     return;
   }
+  ShootAt(player, ChooseHuntMark());
+}
+
+void Autoplayer::ShootAt(FirstPersonPlayer& player, const Mark& mark) {
+  if (mark.target != threat_.Get()) {
+    StopScoping(false);
+    threat_ = mark.target;
+    preyLastAt_ = -1;
+    viewCheckAt_ = -1;
+  }
   auto* gun = dynamic_cast<FirstPersonWeapon*>(player.WeaponInHand());
-  AnimalController* prey = ChoosePrey();
   if (scopeSince_ >= 0) {
-    SteerShot(player, prey, gun);
+    SteerShot(player, mark, gun);
     return;
   }
   if (!gun) return;
   // Between targets, or on an empty clip, a person reloads.
-  if (!gun->reloading() && gun->ammo > 0 && gun->bulletsLeft < gun->bulletsPerClip && (gun->bulletsLeft == 0 || !prey)) {
+  if (!gun->reloading() && gun->ammo > 0 && gun->bulletsLeft < gun->bulletsPerClip &&
+      (gun->bulletsLeft == 0 || !mark.target)) {
     if (Hold(kReload, kTap)) ++counters_.reloads;
     return;
   }
-  if (!prey) return;
-  // The view follows the animal; the scope comes up once it is near the crosshair (an animal beyond the
+  if (!mark.target) return;
+  // The view follows the target; the scope comes up once it is near the crosshair (an animal beyond the
   // view's reach is waited for at the edge).
-  const float off = Steer(*prey);
+  const float off = SteerAt(mark.aim);
   if (off > kScopeDegrees || gun->reloading() || gun->bulletsLeft == 0) return;
   // At night the animals show in the thermal view; it goes off with every closing scope.
   if (NightLevel() && !MConstants::ThermalVision && ClickNamed(kThermalButton)) {
@@ -209,6 +212,21 @@ float Autoplayer::BeyondReach(float bearingYaw) const {
   return beyond;
 }
 
+Autoplayer::Mark Autoplayer::ChooseHuntMark() {
+  // A gunner firing at the player comes before the animals, unless one of them charges at him; then
+  // the hunt's own pick among the animals; then the gunners still guarding the level out of his sight.
+  const Threat threat = ChooseThreat(true);
+  const bool animal = threat.target && threat.target->GetComponent<AnimalController>();
+  if (threat.target && threat.pressing && !animal) return {threat.target, threat.aim, false};
+  if (AnimalController* prey = ChoosePrey()) {
+    Vec3 aim;
+    AimPointOf(*prey, aim);
+    return {&prey->node(), aim, true};
+  }
+  if (threat.target && !animal) return {threat.target, threat.aim, false};
+  return {};
+}
+
 AnimalController* Autoplayer::ChoosePrey() {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return nullptr;
@@ -236,12 +254,6 @@ AnimalController* Autoplayer::ChoosePrey() {
     viewCheckAt_ = -1;
   }
   return best;
-}
-
-float Autoplayer::Steer(AnimalController& prey) {
-  Vec3 aim;
-  if (!AimPointOf(prey, aim)) return 360;
-  return SteerAt(aim);
 }
 
 float Autoplayer::SteerAt(Vec3 aim) {
@@ -287,24 +299,27 @@ float Autoplayer::SteerAt(Vec3 aim) {
   return off.size();
 }
 
-void Autoplayer::SteerShot(FirstPersonPlayer& player, AnimalController* prey, const FirstPersonWeapon* gun) {
+void Autoplayer::SteerShot(FirstPersonPlayer& player, const Mark& mark, const FirstPersonWeapon* gun) {
   const double held = now() - scopeSince_;
-  if (!prey || !Pressed(kFire)) {
-    // No animal left in sight, or the button went from under the finger.
+  if (!mark.target || !Pressed(kFire)) {
+    // Nothing left in sight, or the button went from under the finger.
     StopScoping(false);
     return;
   }
-  const float off = Steer(*prey);
+  const float off = SteerAt(mark.aim);
   if (held >= kHuntGiveUpSeconds || off > kLoseDegrees) {
-    // The animal got away from the crosshair: the scope goes down until it is near again.
+    // The target got away from the crosshair: the scope goes down until it is near again.
     StopScoping(false);
     return;
   }
-  // On target: the crosshair sits on the animal (on any hunted animal, which takes the shot as well).
-  // The gun takes its time between shots; a release before it is ready would shoot late, off the aim.
+  // On target: the crosshair sits on it (for an animal, on any hunted animal, which takes the shot as
+  // well). The gun takes its time between shots; a release before it is ready would shoot late, off
+  // the aim.
   const bool ready = !gun || lastShotAt_ < 0 || now() >= lastShotAt_ + gun->fireRate + kReadyMargin;
   const engine::Camera* camera = engine::Camera::main();
-  if (held >= kHuntHoldSeconds && ready && player.zoomed && camera && CrosshairOnAnimal(*camera)) {
+  const bool onTarget = camera && (mark.anyAnimal ? CrosshairOnAnimal(*camera)
+                                                  : autoplay::Owns(*mark.target, autoplay::UnderCrosshair(*camera)));
+  if (held >= kHuntHoldSeconds && ready && player.zoomed && onTarget) {
     // Let go: the hold is past the shot's half second, so the release shoots.
     StopScoping(true);
     lastShotAt_ = now();

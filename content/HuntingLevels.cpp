@@ -7,11 +7,15 @@
 #include "content/SceneParts.h"
 #include "content/SpecialEnemyTemplates.h"
 #include "enemies/AIWaypointsContainer.h"
+#include "enemies/DestroableHelicopterCtRL.h"
+#include "enemies/FOVDetection.h"
+#include "enemies/MachineGunCtrl.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "levels/InstructionPanel.h"
 #include "levels/Level.h"
@@ -29,6 +33,7 @@ using engine::Vec3;
 
 constexpr float kLevelTurn = 37.0f;    // degrees between neighbouring levels on the ring
 constexpr float kLookAhead = 25.0f;    // metres from the spawn point to the point the player faces
+constexpr float kTowerWidth = 3.0f;    // metres along each side of a post's watch tower
 
 // The level's frame: its spawn pose, x to the right, z ahead.
 struct Frame {
@@ -70,6 +75,53 @@ Node* Template(const Species& species) {
   Node* t = engine::Assets::Template(AnimalTemplateKey(species));
   if (!t) engine::Log::Error("content: no template for ", species.name);
   return t;
+}
+
+// A gunner of the plan, turned to the player's spawn point (a post) and with the plan's health, damage
+// and view. A post above the ground stands on a watch tower.
+void PlaceGunner(Node& level, const Frame& f, const PlannedGunner& g, int number) {
+  const std::string suffix = "_" + std::to_string(number);
+  FOVDetection* view = nullptr;
+  switch (g.kind) {
+    case GunnerKind::Post: {
+      const Vec3 at = f(g.position);
+      if (g.position.y > 0) {
+        Node* tower = Point(level, "WatchTower" + suffix, f(Vec3(g.position.x, 0, g.position.z)), f.facing);
+        auto* box = tower->AddComponent<engine::BoxCollider>();
+        box->size = Vec3(kTowerWidth, g.position.y, kTowerWidth);
+        box->center = Vec3(0, g.position.y / 2, 0);
+      }
+      const Vec3 toSpawn = f.origin - at;
+      const float facing = engine::Mathf::Atan2(toSpawn.x, toSpawn.z) * engine::Rad2Deg;
+      Node* post = PlaceMachineGunPost(level, at, facing, g.playerDamage);
+      post->name += suffix;
+      auto* sink = post->GetComponent<MachineGunCtrl>();
+      sink->health = g.health;
+      view = sink->FOVDetection.Get();
+      break;
+    }
+    case GunnerKind::Drone: {
+      std::vector<Vec3> loop;
+      for (const Vec3& p : GunnerStations(g)) loop.push_back(f(p));
+      Node* drone = PlaceAttackDrone(level, loop, g.health, g.playerDamage);
+      drone->name += suffix;
+      view = drone->GetComponent<FOVDetection>();
+      break;
+    }
+    case GunnerKind::Helicopter: {
+      Node* heli = PlaceGunnerHelicopter(level, f(Vec3(g.position.x, 0, g.position.z)), g.radius, g.position.y, g.health,
+                                         g.playerDamage);
+      heli->name += suffix;
+      auto* ctrl = heli->GetComponent<DestroableHelicopterCtRL>();
+      ctrl->maxRadius = g.sight;
+      ctrl->maxAngle = g.cone;
+      return;
+    }
+  }
+  if (view) {
+    view->maxRadius = g.sight;
+    view->maxAngle = g.cone;
+  }
 }
 
 }  // namespace
@@ -129,6 +181,7 @@ Level* BuildHuntLevel(Scene& scene, Node& parent, const HuntLevelPlan& plan, std
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
     PlaceCivilian(*node, "Villager_" + std::to_string(i + 1), f(Vec3(side * 9, 0, 10)), f(Vec3(side * 40, 0, 0)));
   }
+  for (size_t i = 0; i < plan.gunners.size(); ++i) PlaceGunner(*node, f, plan.gunners[i], static_cast<int>(i) + 1);
   if (HasTargetRange(plan)) AddTargetRange(*node, f.origin, f.facing);
   node->AddComponent<LevelKillTarget>();
   node->AddComponent<engine::Animator>()->runtimeAnimatorController = LevelStart();

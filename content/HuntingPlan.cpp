@@ -83,8 +83,43 @@ constexpr float kTimedSecondsPerHealth = 0.1f;
 /// The way point of a land animal's loop where it stops to eat.
 constexpr int32_t kEatWayPoint = 2;
 
+// How each kind of gunner fights: its health, the damage of a shot that hurts the player, the metres
+// it sees and the half-angle of its view.
+struct GunnerStats {
+  float health;
+  float playerDamage;
+  float sight;
+  float cone;
+};
+constexpr GunnerStats kPostStats{80, 0.6f, 60, 50};
+constexpr GunnerStats kDroneStats{40, 0.5f, 45, 180};
+constexpr GunnerStats kHelicopterStats{120, 0.4f, 90, 90};
+// Where they are. A post is near on one flank, in front of the animals' ground so their bodies never
+// stand in its line of fire; a second one watches from a tower beyond them, high enough to see over
+// their backs. The drone hovers above the animals on a small loop, the helicopter circles behind them.
+constexpr Vec3 kNearPost{9, 0, 15};
+constexpr Vec3 kTowerPost{6, 6, 46};
+constexpr Vec3 kDroneLoop{5, 9, 30};
+constexpr float kDroneLoopRadius = 3;
+constexpr int kDroneLoopPoints = 4;
+constexpr Vec3 kHelicopterCircle{0, 16, 50};
+constexpr float kHelicopterRadius = 12;
+constexpr int kHelicopterStations = 16;
+// Which levels they guard.
+constexpr int kFirstGuardedLevel = 8;
+/// The most health a guarded level's animals and gunners add up to: what the rounds of a fresh
+/// record's rifle bring down with a couple to spare.
+constexpr float kGuardedHealth = 880;
+constexpr int kFirstLevelWithAirGunner = 13;
+/// Seconds a timed level gives for each gunner.
+constexpr float kTimedSecondsPerGunner = 20;
+
 bool LandSet(HuntSet set) {
   return set == HuntSet::Green || set == HuntSet::Savanna || set == HuntSet::Desert || set == HuntSet::Dino;
+}
+
+PlannedGunner Gunner(GunnerKind kind, const GunnerStats& stats, Vec3 at, float radius = 0) {
+  return {kind, at, radius, stats.health, stats.playerDamage, stats.sight, stats.cone};
 }
 
 // A closed loop of `points` way points around `centre`, starting on its far side and going round
@@ -96,6 +131,21 @@ std::vector<Vec3> Loop(Vec3 centre, float radius, int points) {
     loop.push_back(centre + Vec3(radius * std::sin(a), 0, radius * std::cos(a)));
   }
   return loop;
+}
+
+// "A machine-gun post", "2 machine-gun posts and a helicopter".
+std::string Guards(const HuntLevelPlan& plan) {
+  std::map<GunnerKind, int> counts;
+  for (const PlannedGunner& g : plan.gunners) ++counts[g.kind];
+  std::string list;
+  size_t i = 0;
+  for (const auto& [kind, n] : counts) {
+    if (i > 0) list += i + 1 == counts.size() ? " and " : ", ";
+    const char* name = kind == GunnerKind::Post ? "machine-gun post" : kind == GunnerKind::Drone ? "drone" : "helicopter";
+    list += (n == 1 ? std::string(i == 0 ? "A " : "a ") : std::to_string(n) + " ") + name + (n == 1 ? "" : "s");
+    ++i;
+  }
+  return list;
 }
 
 std::string Briefing(const HuntLevelPlan& plan) {
@@ -111,13 +161,17 @@ std::string Briefing(const HuntLevelPlan& plan) {
     line += n == 1 ? std::string("a ") + order[i]->name : std::to_string(n) + " " + order[i]->plural;
   }
   line += ".";
-  if (plan.killTarget != static_cast<int>(plan.animals.size())) {
+  if (plan.killTarget != static_cast<int>(plan.animals.size() + plan.gunners.size())) {
     line += " " + std::to_string(plan.killTarget) + " kills win the level.";
   }
   if (plan.continuousRun) line += " They will not stop running.";
   if (plan.escapeAttack) line += " Hit one and it runs: do not let it escape.";
   else if (plan.huntAttack) line += " They are coming for you.";
   else if (plan.animalAttack) line += " Wounded ones fight back.";
+  if (!plan.gunners.empty()) {
+    const bool one = plan.gunners.size() == 1;
+    line += " " + Guards(plan) + (one ? " guards" : " guard") + " them: take " + (one ? "it" : "them") + " out too.";
+  }
   if (plan.civilians > 0) line += " Do not shoot the villagers.";
   if (plan.timed) {
     const int seconds = static_cast<int>(plan.levelTime);
@@ -139,6 +193,15 @@ int HuntLevelCount(HuntSet set) {
 }
 
 std::span<const Species> AllSpecies() { return kSpecies; }
+
+std::vector<Vec3> GunnerStations(const PlannedGunner& gunner) {
+  switch (gunner.kind) {
+    case GunnerKind::Post: return {gunner.position};
+    case GunnerKind::Drone: return Loop(gunner.position, gunner.radius, kDroneLoopPoints);
+    case GunnerKind::Helicopter: return Loop(gunner.position, gunner.radius, kHelicopterStations);
+  }
+  return {gunner.position};
+}
 
 std::string AnimalTemplateKey(const Species& species) { return std::string("Animal_") + species.name; }
 
@@ -236,13 +299,43 @@ HuntLevelPlan PlanHuntLevel(HuntSet set, int level) {
     }
     plan.animals.push_back(std::move(a));
   }
-  plan.killTarget = count + (plan.continuousRun ? 1 : 0);
+  // Gunners guard the land levels from the middle of a set on, three levels in four: a machine-gun
+  // post on one flank, joined from level 13 by a drone over the other (forest and savanna) or a
+  // helicopter (desert and expert), and in a set's last level by a second post on a tower. Not where
+  // animals charge, flee or fight back: a shot spent on a gunner is one the charge leaves no time
+  // for. Never where the animals come back: there the kill target could be made up by animals alone
+  // and the level won with a gunner still firing.
+  const bool guarded = (land || expert) && set != HuntSet::Dino && n >= kFirstGuardedLevel && n % 4 != 3;
+  // Each gunner takes its share of the rounds the player carries: one joins only while the level's
+  // animals and gunners stay within kGuardedHealth.
+  float load = 0;
+  for (const PlannedAnimal& a : plan.animals) load += static_cast<float>(a.species->health);
+  auto guard = [&](const PlannedGunner& g) {
+    if (load + g.health > kGuardedHealth) return;
+    load += g.health;
+    plan.gunners.push_back(g);
+  };
+  if (guarded && !plan.animalAttack && !plan.continuousRun) {
+    const float side = (n / 3) % 2 == 0 ? 1.0f : -1.0f;
+    guard(Gunner(GunnerKind::Post, kPostStats, Vec3(side * kNearPost.x, kNearPost.y, kNearPost.z)));
+    if (n >= kFirstLevelWithAirGunner) {
+      const bool drone = set == HuntSet::Green || set == HuntSet::Savanna;
+      guard(drone ? Gunner(GunnerKind::Drone, kDroneStats, Vec3(-side * kDroneLoop.x, kDroneLoop.y, kDroneLoop.z),
+                           kDroneLoopRadius)
+                  : Gunner(GunnerKind::Helicopter, kHelicopterStats, kHelicopterCircle, kHelicopterRadius));
+    }
+    if (n == HuntLevelCount(set)) {
+      guard(Gunner(GunnerKind::Post, kPostStats, Vec3(-side * kTowerPost.x, kTowerPost.y, kTowerPost.z)));
+    }
+  }
+  const int gunners = static_cast<int>(plan.gunners.size());
+  plan.killTarget = count + gunners + (plan.continuousRun ? 1 : 0);
   if (plan.timed) {
     // A base, a share per animal, and more for the heavy ones that take several shots.
     int health = 0;
     for (const PlannedAnimal& a : plan.animals) health += a.species->health;
     plan.levelTime = (expert ? 30.0f : 45.0f) + (expert ? 20.0f : 25.0f) * static_cast<float>(count) +
-                     kTimedSecondsPerHealth * static_cast<float>(health);
+                     kTimedSecondsPerHealth * static_cast<float>(health) + kTimedSecondsPerGunner * static_cast<float>(gunners);
   }
   if (plan.continuousRun || expert || set == HuntSet::Flying || set == HuntSet::UnderWater) {
     plan.waypointDurationTime = std::max(12, 30 - n);

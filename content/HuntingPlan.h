@@ -57,6 +57,26 @@ struct PlannedAnimal {
   std::vector<int32_t> eatPoints;    ///< way points where it stops to eat, numbered as its walk reports them
 };
 
+/// What guards a level besides its animals.
+enum class GunnerKind {
+  Post,        ///< a machine-gun post on the ground, or on a watch tower when it stands above it
+  Drone,       ///< an attack drone hovering round a small loop
+  Helicopter,  ///< a gunner helicopter circling ahead
+};
+
+/// One gunner: where it is and how it fights. A post and a drone turn to the player at once; the
+/// helicopter sees the player over the half of its circle where it flies his way.
+struct PlannedGunner {
+  GunnerKind kind = GunnerKind::Post;
+  engine::Vec3 position;  ///< level frame: the post's spot (its height is the tower's), the middle of the
+                          ///< drone's loop or of the helicopter's circle, at the height it flies
+  float radius = 0;       ///< of the drone's loop or the helicopter's circle, metres
+  float health = 0;
+  float playerDamage = 0; ///< of each shot that hurts the player
+  float sight = 0;        ///< metres it sees and shoots
+  float cone = 0;         ///< half-angle of its view, degrees
+};
+
 /// One hunting level.
 struct HuntLevelPlan {
   HuntSet set = HuntSet::Green;
@@ -73,6 +93,7 @@ struct HuntLevelPlan {
   int32_t waypointDurationTime = 0;          ///< seconds for a running animal's whole path
   int32_t underwaterEnvironment = 0;         ///< 0..3
   int32_t civilians = 0;                     ///< villagers standing by, who must not be shot
+  std::vector<PlannedGunner> gunners;        ///< each counts one kill of the kill target
   ::ObjectiveAnimals objectives;
   std::string missionStatement;
 };
@@ -80,6 +101,9 @@ struct HuntLevelPlan {
 /// The plan of level `level` of `set` (numbers outside 1..count are clamped). The same set and number
 /// always give the same plan.
 HuntLevelPlan PlanHuntLevel(HuntSet set, int level);
+
+/// Every point a gunner shows at: a post's or drone's spot, way points round a helicopter's circle.
+std::vector<engine::Vec3> GunnerStations(const PlannedGunner& gunner);
 
 /// Radius of the ring the hunting levels' spawn points stand on, metres.
 inline constexpr float kHuntSpawnRing = 40;

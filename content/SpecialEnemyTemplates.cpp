@@ -38,6 +38,7 @@ namespace content {
 namespace {
 
 constexpr int kEnemyLayer = kSpecialEnemyLayer;
+constexpr float kDroneLoopSeconds = 12;  // once round a placed drone's loop
 
 engine::AnimatorControllerRef States(const char* name, std::initializer_list<const char*> states,
                                      std::initializer_list<const char*> bools = {},
@@ -168,6 +169,25 @@ Node* PlaceMachineGunPost(Node& parent, Vec3 position, float facing, float playe
   sink->FOVDetection = gunner;
   Icon(*post, "PostIcon");
   return post;
+}
+
+Node* PlaceAttackDrone(Node& parent, const std::vector<Vec3>& loop, float health, float playerDamage) {
+  Node* root = Point(parent, kAttackDroneTemplate, loop.empty() ? Vec3{} : loop.front());
+  BuildDrone(*root);
+  auto* gunner = root->GetComponent<FOVDetection>();
+  gunner->PlayerDamage = playerDamage;
+  root->GetComponent<MachineGunCtrl>()->health = health;
+  if (loop.size() > 1) {
+    auto* path = root->AddComponent<engine::TweenPath>();
+    path->wayPoints = loop;
+    path->wayPoints.push_back(loop.front());
+    path->closed = true;
+    path->duration = kDroneLoopSeconds;
+    path->loops = -1;
+    path->ease = engine::Ease::Linear;
+    gunner->flightPath = path;
+  }
+  return root;
 }
 
 Node* PlaceGunnerHelicopter(Node& parent, Vec3 centre, float radius, float height, float health, float playerDamage) {

@@ -27,6 +27,9 @@ inline constexpr int kSpecialEnemyLayer = 13;
 
 /// A machine-gun post at `position` facing `facing` (degrees about the vertical).
 engine::Node* PlaceMachineGunPost(engine::Node& parent, engine::Vec3 position, float facing, float playerDamage);
+/// An attack drone flying round `loop` (world way points; it starts at the first), seeing all round.
+engine::Node* PlaceAttackDrone(engine::Node& parent, const std::vector<engine::Vec3>& loop, float health,
+                               float playerDamage);
 /// A gunner helicopter circling `centre` at `radius` metres, `height` up.
 engine::Node* PlaceGunnerHelicopter(engine::Node& parent, engine::Vec3 centre, float radius, float height,
                                     float health, float playerDamage);

@@ -430,35 +430,18 @@ void EnhancedAIShooterWithHealth::FireOneShot() {
   Node* target = targetTransform.Get();
   if (!target) return;
 
-  Node& muzzle = weapon->firePoint ? *weapon->firePoint : weapon->node();
-  const Vec3 targetPosition = target->transform.position();
-  muzzle.transform.LookAt(targetPosition + offsetVector);
-  const Vec3 origin = muzzle.transform.position();
-  const Vec3 toTarget = (targetPosition - offsetVector) - origin;
-  const float aimAngle = Vec3::Angle(muzzle.transform.forward(), toTarget);
+  const AIShotAim aim = weapon->Aim(target->transform.position(), offsetVector);
   engine::ParticleSystem* tracer = weapon->bulletParticle.Get();
 
   for (int32_t pellet = 0; pellet < weapon->pelletsPerShot; ++pellet) {
-    Quat base = aimAngle < weapon->maxFiringAngle ? Quat::LookRotation(toTarget)
-                                                  : Quat::LookRotation(muzzle.transform.forward());
-    float a = Random::Float(-weapon->InAccuracy, weapon->InAccuracy);
-    float b = Random::Float(-weapon->InAccuracy, weapon->InAccuracy);
-    fireRotation = base * Quat::Euler(a, b, 0);
-    if (tracer) tracer->transform().SetRotation(fireRotation);
-    Vec3 direction = tracer ? tracer->transform().forward() : fireRotation * Vec3::Forward();
-
+    const Vec3 direction = weapon->Pellet(aim, fireRotation);
     engine::RayHit hit;
-    if (engine::Physics::Ray(origin, direction, hit, kShotRange, enemyLayerMask)) {
-      if (ZrPlayerUIController* side = ZrPlayerUIController::instance.Get()) side->SpawnParticle(hit, weapon->DamageToPlayer);
-      if (hit.collider && hit.collider->node().layer == kHurdleLayer) {
-        if (auto* hurdle = hit.collider->node().GetComponentInParent<ZRHurdleBreaker>()) hurdle->TakeDamage(kHurdleDamage);
-      }
-    }
+    if (engine::Physics::Ray(aim.origin, direction, hit, ZRAIWeapon::kShotRange, enemyLayerMask)) weapon->Strike(hit);
 
     if (Node* projectile = weapon->projectTileTemplate.Get()) {
       ObjectPool* pool = ObjectPool::instance.Get();
       if (Node* copy = pool ? pool->GetObjectForType(projectile->name, false) : nullptr) {
-        copy->transform.SetPositionAndRotation(origin, fireRotation);
+        copy->transform.SetPositionAndRotation(aim.origin, fireRotation);
       }
     } else if (tracer) {
       tracer->Play();

@@ -43,12 +43,6 @@ class EnhancedAIShooterWithHealth : public ZREnemyMain {
   static constexpr float kDeactivateDelay = 5.0f;
   /// Seconds the organ-shot banner stays up.
   static constexpr float kOrganBannerSeconds = 5.0f;
-  /// Length of a pellet ray, metres.
-  static constexpr float kShotRange = 250.0f;
-  /// Damage a pellet does to a hurdle it meets on layer 9.
-  static constexpr float kHurdleDamage = 10.0f;
-  /// Layer of the breakable hurdles.
-  static constexpr int kHurdleLayer = 9;
   /// Cooldown after a taunt, seconds.
   static constexpr float kTauntCooldown = 1.8f;
 

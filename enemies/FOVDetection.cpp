@@ -44,8 +44,10 @@ bool FOVDetection::inFOV(const engine::Node& checking, const engine::Node& targe
     if (angle > maxAngle) continue;
     engine::RayHit hit;
     if (!engine::Physics::Ray(from, SafeNormal(to), hit, maxRadius, mask)) continue;
+    // The target's own parts are the target: a ray that meets the trigger round the player (his
+    // pickup sphere) has reached him.
     const engine::Node* seen = hit.collider ? &hit.collider->node() : nullptr;
-    if (seen == &target || hit.node == &target) return true;
+    if (seen == &target || hit.node == &target || (seen && seen->IsChildOf(target))) return true;
   }
   return false;
 }

@@ -7,13 +7,21 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/Math.h"
 #include "engine/audio/Audio.h"
 
 namespace engine {
 class Collider;
 class ParticleSystem;
 class RigidBody;
+struct RayHit;
 }  // namespace engine
+
+/// One shot's aim, taken once before its pellets: where they leave and the rotation they stray from.
+struct AIShotAim {
+  engine::Vec3 origin;
+  engine::Quat base = engine::Quat::Identity();
+};
 
 class ZRAIWeapon : public engine::Component {
   ENGINE_COMPONENT(ZRAIWeapon)
@@ -32,4 +40,17 @@ class ZRAIWeapon : public engine::Component {
   engine::Ref<engine::Node> projectTileTemplate;       ///< optional pooled projectile fired per pellet
   int32_t magazineSize = 30;                           ///< shots per magazine
   float reloadTime = 2;                                ///< seconds
+
+  static constexpr float kShotRange = 250;     ///< metres of a pellet's ray
+  static constexpr float kHurdleDamage = 10;   ///< what a pellet does to a hurdle it strikes
+  static constexpr int kHurdleLayer = 9;
+
+  /// Turns the muzzle onto `targetPosition + offset` and takes the shot's aim: toward the target
+  /// (less the offset) while that is within `maxFiringAngle` of the muzzle, else straight out of it.
+  AIShotAim Aim(engine::Vec3 targetPosition, engine::Vec3 offset);
+  /// One pellet's rotation: the aim strayed by up to `InAccuracy` about two axes (two random draws).
+  /// The tracers take it; the pellet's direction is returned.
+  engine::Vec3 Pellet(const AIShotAim& aim, engine::Quat& rotation);
+  /// What a pellet's ray struck: the player side shows the hit and takes its damage, a hurdle its share.
+  void Strike(const engine::RayHit& hit) const;
 };

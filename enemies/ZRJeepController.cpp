@@ -57,33 +57,18 @@ void ZRJeepController::FireOneShot() {
   const Node* target = targetTransform.Get();
   ZRAIWeapon* weapon = currentAIWeapon.Get();
   if (!target || !weapon) return;
-  Node& muzzle = weapon->firePoint ? *weapon->firePoint : weapon->node();
-  const Vec3 targetPosition = target->transform.position();
-  muzzle.transform.LookAt(targetPosition + offsetVector);
-  const Vec3 origin = muzzle.transform.position();
-  const Vec3 toTarget = (targetPosition - offsetVector) - origin;
-  const float aimAngle = Vec3::Angle(muzzle.transform.forward(), toTarget);
+  const AIShotAim aim = weapon->Aim(target->transform.position(), offsetVector);
   engine::ParticleSystem* tracer = weapon->bulletParticle.Get();
+  Vec3 direction = aim.base * Vec3::Forward();
   for (int32_t pellet = 0; pellet < weapon->pelletsPerShot; ++pellet) {
-    const Quat base = aimAngle < weapon->maxFiringAngle ? Quat::LookRotation(toTarget) : Quat::LookRotation(muzzle.transform.forward());
-    const float a = engine::Random::Float(-weapon->InAccuracy, weapon->InAccuracy);
-    const float b = engine::Random::Float(-weapon->InAccuracy, weapon->InAccuracy);
-    fireRotation = base * Quat::Euler(a, b, 0);
-    if (tracer) {
-      tracer->transform().SetRotation(fireRotation);
-      tracer->Play();
-    }
+    direction = weapon->Pellet(aim, fireRotation);
+    if (tracer) tracer->Play();
   }
   // One sound, one flash and one ray per shot, however many pellets it has: the ray follows the last.
   if (engine::AudioSource* source = audioSource.Get(); source && weapon->fireAudio) source->PlayOneShot(weapon->fireAudio);
   if (engine::ParticleSystem* flash = weapon->muzzleParticle.Get()) flash->Play();
-  const Vec3 direction = tracer ? tracer->transform().forward() : fireRotation * Vec3::Forward();
   hit = {};
-  if (!engine::Physics::Ray(origin, direction, hit, kShotRange, enemyLayerMask)) return;
-  if (ZrPlayerUIController* side = ZrPlayerUIController::instance.Get()) side->SpawnParticle(hit, weapon->DamageToPlayer);
-  if (hit.collider && hit.collider->node().layer == kHurdleLayer) {
-    if (auto* hurdle = hit.collider->node().GetComponentInParent<ZRHurdleBreaker>()) hurdle->TakeDamage(kHurdleDamage);
-  }
+  if (engine::Physics::Ray(aim.origin, direction, hit, ZRAIWeapon::kShotRange, enemyLayerMask)) weapon->Strike(hit);
 }
 
 void ZRJeepController::OnTriggerBegin(engine::Collider& other) {

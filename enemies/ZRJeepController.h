@@ -24,9 +24,6 @@ class ZRAIWeapon;
 class ZRJeepController : public engine::Component {
   ENGINE_COMPONENT(ZRJeepController)
  public:
-  static constexpr float kShotRange = 250;   ///< metres of the shot ray
-  static constexpr float kHurdleDamage = 10; ///< what a shot does to a hurdle
-  static constexpr int kHurdleLayer = 9;
   static constexpr float kTurnRate = 50;     ///< body turn: slerp factor per second
   static constexpr float kBlastForce = 100;  ///< ragdoll push at the blast's centre, newton-seconds
   static constexpr float kBlastLift = 0.5f;  ///< upward part added to the push's direction

@@ -1,14 +1,19 @@
 // The autoplayer in the real hunting scenes: at night it switches the thermal view on before it
-// brings the scope up, and with both guns empty it gives the level up from the out-of-ammunition dialog and leaves
-// the loss for the menu.
+// brings the scope up, with both guns empty it gives the level up from the out-of-ammunition dialog and leaves
+// the loss for the menu, and a machine-gun post firing at it is shot down before the animals (one that
+// does not see it, after them).
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/Autoplayer.h"
 #include "content/ContentFixture.h"
 #include "content/StartupScene.h"
 #include "core/MConstants.h"
+#include "enemies/AnimalController.h"
+#include "enemies/FOVDetection.h"
+#include "enemies/MachineGunCtrl.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "levels/HudMenuManager.h"
@@ -68,6 +73,37 @@ TEST_F(AutoplayerHunt, WithEmptyGunsItGivesTheLevelUpAndLeavesTheLossForTheMenu)
   EXPECT_FALSE(HudMenuManager::instance->outOfAmmoDialouge->activeSelf());
   EXPECT_EQ(player_->counters().shots, 0);
   ASSERT_TRUE(RunUntil([this] { return host().ActiveScene().name() == "UIScene"; }, 20));
+}
+
+TEST_F(AutoplayerHunt, APostFiringAtItIsShotDownFirstAndOneThatDoesNotSeeItAfterTheAnimals) {
+  for (const bool turnedAway : {false, true}) {
+    SCOPED_TRACE(turnedAway ? "turned away" : "watching the spawn point");
+    Start("Island", Mode::MODE3_Savanna, 8);
+    std::vector<MachineGunCtrl*> posts = FindAllOfType<MachineGunCtrl>();
+    ASSERT_EQ(posts.size(), 1u);
+    MachineGunCtrl& post = *posts.front();
+    const float postHealth = post.health;
+    if (turnedAway) {
+      Node& gunner = post.FOVDetection->node();
+      gunner.transform.LookAt(gunner.transform.position() * 2 - FirstPersonPlayer::instance->transform().position());
+    }
+    bool animalHurtFirst = false;
+    bool postHurtFirst = false;
+    ASSERT_TRUE(RunUntil([&] {
+      const bool postHurt = post.health < postHealth;
+      bool animalHurt = false;
+      for (AnimalController* a : FindAllOfType<AnimalController>()) animalHurt |= !a->isDummyAnimal && a->health < a->_fullHealth;
+      if (!animalHurtFirst && !postHurtFirst) {
+        animalHurtFirst = animalHurt && !postHurt;
+        postHurtFirst = postHurt && !animalHurt;
+      }
+      return MConstants::isGameOver;
+    }, 300));
+    EXPECT_TRUE(MConstants::isPlayerWin);
+    EXPECT_EQ(postHurtFirst, !turnedAway);
+    EXPECT_EQ(animalHurtFirst, turnedAway);
+    EXPECT_EQ(post.FOVDetection->hits() == 0, turnedAway);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ class HuntingAnimals : public testing_support::HuntingTest {
 
 TEST_F(HuntingAnimals, GrazersWalkTheirLoopEatWhereTheirPathSaysAndGoRoundAgain) {
   Load("Island", Mode::MODE3_Savanna, 8);
+  QuietGunners();  // the level's post would bring the player down long before the walk is watched
   const std::vector<AnimalController*> animals = Animals();
   ASSERT_EQ(animals.size(), 3u);
   AnimalController& a = *animals[0];
@@ -240,7 +241,8 @@ TEST_F(HuntingAnimals, AChargingAnimalThatArrivesLosesTheLevelWithItsReason) {
 }
 
 TEST_F(HuntingAnimals, AWoundedAnimalKilledBeforeItStrikesWinsTheLevelInstead) {
-  Load("DeadLand", Mode::MODE2_Yelling, 11);
+  // A desert level whose wounded animals fight back and no gunner guards.
+  Load("DeadLand", Mode::MODE2_Yelling, 5);
   Begin();
   std::vector<AnimalController*> animals = Animals();
   ASSERT_EQ(HudMenuManager::instance->RegisteredEnemyToKill, static_cast<int>(animals.size()));

@@ -42,11 +42,6 @@ class HuntingShot : public testing_support::HuntingTest {
     BeginSavannaLevel4();
     if (HasFatalFailure()) return;
   }
-  void TearDown() override {
-    fingers_.LiftAll();
-    HuntingTest::TearDown();
-  }
-
   std::vector<AnimalController*> Hunted() {
     std::vector<AnimalController*> animals = FindAllOfType<AnimalController>();
     std::erase_if(animals, [](AnimalController* a) { return a->isDummyAnimal || a->killed; });
@@ -58,44 +53,6 @@ class HuntingShot : public testing_support::HuntingTest {
     }
     return nullptr;
   }
-  // The crosshair's ray meets `zone` first.
-  static bool Sighted(const Camera& camera, const Node& zone) {
-    RayHit hit;
-    const Transform& view = camera.node().transform;
-    const uint32_t mask = LayerMask::All & ~LayerMask::Bit(11);
-    return Physics::Ray(view.position(), view.forward(), hit, 200, mask) && &hit.collider->node() == &zone;
-  }
-
-  /// Holds the fire button, turns the view with the look pad onto `zone` and lets go once the scope is
-  /// up and the crosshair sits on the zone; false when it never did within `seconds`.
-  bool ScopedShotAt(Node& zone, double seconds = 6) {
-    const double start = Time::unscaledTime();
-    if (!fingers_.Press("Fire", start)) return false;
-    FirstPersonPlayer* player = FirstPersonPlayer::instance.Get();
-    const float perUnit = SmoothMouseLook::instance->sensitivityAmt;
-    bool sighted = false;
-    while (Time::unscaledTime() - start < seconds) {
-      const Camera* camera = Camera::main();
-      const Vec3 local = camera->node().transform.InverseTransformDirection(zone.transform.position() -
-                                                                           camera->node().transform.position());
-      const float yaw = std::atan2(local.x, local.z) * Rad2Deg;
-      const float pitch = std::atan2(local.y, std::hypot(local.x, local.z)) * Rad2Deg;
-      sighted = Sighted(*camera, zone);
-      if (sighted && player->zoomed && Time::unscaledTime() - start > 0.6) break;
-      EXPECT_TRUE(fingers_.Slide("Mouse X", std::clamp(0.35f * yaw / perUnit, -1.0f, 1.0f), 0.1));
-      EXPECT_TRUE(fingers_.Slide("Mouse Y", std::clamp(0.35f * pitch / perUnit, -1.0f, 1.0f), 0.1));
-      Frames(1);
-    }
-    fingers_.Slide("Mouse X", 0);
-    fingers_.Slide("Mouse Y", 0);
-    fingers_.Lift("Fire");
-    Frames(2);
-    return sighted;
-  }
-  /// Waits out the gun's time between shots.
-  void Ready() { Seconds(1.6); }
-
-  Fingers fingers_;
 };
 
 TEST_F(HuntingShot, AKillingHeadShotThroughTheScopeShowsTheBannerAndTheWinPaysItsBonus) {

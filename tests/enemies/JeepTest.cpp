@@ -269,7 +269,7 @@ class JeepGunners : public testing_support::EngineTest {
     auto* breaker = hurdle->AddComponent<ZRHurdleBreaker>();
     breaker->maxHealth = 1000;
     Node* plank = Make("Plank", hurdle);
-    plank->layer = ZRJeepController::kHurdleLayer;
+    plank->layer = ZRAIWeapon::kHurdleLayer;
     plank->transform.SetPosition({0, 1.5f, 10});
     plank->AddComponent<BoxCollider>()->SetSize({60, 4, 0.2f});
     return breaker;
@@ -287,7 +287,7 @@ TEST_F(JeepGunners, HeFiresAtHisRateOneRayAShotWhateverThePelletsAndTurnsTowardT
   EXPECT_EQ(Shots(), 1) << "the first shot on the first frame";
   Seconds(2.01);
   EXPECT_EQ(Shots(), 5) << "every 0.5 s of game time";
-  EXPECT_FLOAT_EQ(hurdle->currentHealth, 1000 - 5 * ZRJeepController::kHurdleDamage) << "one ray per shot, not per pellet";
+  EXPECT_FLOAT_EQ(hurdle->currentHealth, 1000 - 5 * ZRAIWeapon::kHurdleDamage) << "one ray per shot, not per pellet";
   ASSERT_NE(gunner->lastHit().collider, nullptr);
   EXPECT_EQ(gunner->lastHit().collider->node().name, "Plank");
   for (const auto& body : gunner->ragdollBodies()) EXPECT_TRUE(body->isKinematic());

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "levels/SpawnerCtrl.h"
 #include "levels/WaveDataController.h"
 #include "player/first_person/FirstPersonPlayer.h"
@@ -58,16 +59,25 @@ TEST_F(SpecialEnemies, TheConeSeesOnTheGroundPlaneAndTheRayNeedsAClearLine) {
     Vec3 player;
     bool wall;
     bool seen;
+    bool trigger = false;  // a trigger sphere round the player, as the rig's pickup trigger
   };
   const Case cases[] = {
       {"ahead and well below a level gaze", {0, -6, 10}, false, true},
       {"behind a wall inside the cone", {0, 0, 10}, true, false},
       {"outside the cone", {10, 0, 2}, false, false},
       {"beyond the radius", {0, 0, 25}, false, false},
+      {"ahead, the ray meeting the trigger round him first", {0, -1, 10}, false, true, true},
   };
   for (const Case& c : cases) {
     Node* gunner = Make("Gunner");
     Node* target = Player(c.player);
+    if (c.trigger) {
+      Node* sphere = Make("PickupTrigger", target);
+      sphere->transform.SetLocalPosition({0, 0.9f, 0});
+      auto* collider = sphere->AddComponent<SphereCollider>();
+      collider->isTrigger = true;
+      collider->radius = 1.2f;
+    }
     Node* wall = c.wall ? Wall({0, 0, 5}, {4, 6, 0.5f}) : nullptr;
     Frames(1);
     EXPECT_EQ(FOVDetection::inFOV(*gunner, *target, 45, 20), c.seen) << c.what;
