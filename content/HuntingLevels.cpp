@@ -88,8 +88,8 @@ void PlaceGunner(Node& level, const Frame& f, const PlannedGunner& g, int number
       if (g.position.y > 0) {
         Node* tower = Point(level, "WatchTower" + suffix, f(Vec3(g.position.x, 0, g.position.z)), f.facing);
         auto* box = tower->AddComponent<engine::BoxCollider>();
-        box->size = Vec3(kTowerWidth, g.position.y, kTowerWidth);
-        box->center = Vec3(0, g.position.y / 2, 0);
+        box->SetSize(Vec3(kTowerWidth, g.position.y, kTowerWidth));
+        box->SetCenter(Vec3(0, g.position.y / 2, 0));
       }
       const Vec3 toSpawn = f.origin - at;
       const float facing = engine::Mathf::Atan2(toSpawn.x, toSpawn.z) * engine::Rad2Deg;

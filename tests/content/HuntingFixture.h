@@ -87,7 +87,7 @@ class HuntingTest : public ContentTest {
   /// Where a shot at `zone` goes: the middle of its box, else its position.
   static engine::Vec3 AimPoint(const engine::Node& zone) {
     const auto* box = zone.GetComponent<engine::BoxCollider>();
-    return box ? zone.transform.TransformPoint(box->center) : zone.transform.position();
+    return box ? zone.transform.TransformPoint(box->center()) : zone.transform.position();
   }
   /// The crosshair's ray meets `zone` first.
   static bool Sighted(const engine::Camera& camera, const engine::Node& zone) {

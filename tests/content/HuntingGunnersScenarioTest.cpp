@@ -83,7 +83,7 @@ TEST_F(HuntingGunners, APostFiresAtThePlayerInItsConeHoldsOffTurnedAwayAndItsKil
   EXPECT_FALSE(MConstants::IslastBullet);
   EXPECT_FALSE(MConstants::isGameOver);
   ASSERT_FALSE(gunner_->rigRigidbodies.empty());
-  EXPECT_FALSE(gunner_->rigRigidbodies.front()->isKinematic) << "the gunner's body falls";
+  EXPECT_FALSE(gunner_->rigRigidbodies.front()->isKinematic()) << "the gunner's body falls";
 }
 
 TEST_F(HuntingGunners, APostLeftLastKeepsTheLevelGoingUntilItsKillingShotFliesTheLastBulletToTheWin) {

@@ -75,8 +75,8 @@ TEST_F(SpecialEnemies, TheConeSeesOnTheGroundPlaneAndTheRayNeedsAClearLine) {
       Node* sphere = Make("PickupTrigger", target);
       sphere->transform.SetLocalPosition({0, 0.9f, 0});
       auto* collider = sphere->AddComponent<SphereCollider>();
-      collider->isTrigger = true;
-      collider->radius = 1.2f;
+      collider->SetTrigger(true);
+      collider->SetRadius(1.2f);
     }
     Node* wall = c.wall ? Wall({0, 0, 5}, {4, 6, 0.5f}) : nullptr;
     Frames(1);
