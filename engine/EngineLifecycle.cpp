@@ -53,6 +53,7 @@ void Engine::WakeDeferred(std::vector<Ref<Component>>& components) {
 void Engine::ComponentAttached(Component& c) {
   c.host_ = this;
   c.serial_ = ++serial_;
+  ListComponent(c);
   if (deferWake_ > 0) {
     c.deferred_ = true;
     deferred_.emplace_back(&c);
