@@ -77,6 +77,11 @@ KeyValueStore::Opened KeyValueStore::Open() {
       return kind;
     }
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    // A write-ahead log commits with one flush of the log instead of the rollback journal's several
+    // (journal, journal header, file, folder); with full syncs each commit is as durable as before.
+    // Where the log cannot be used (some file systems) the file stays in rollback mode.
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, "PRAGMA synchronous=FULL");
   }
   if (int code = Exec(db_, kSchema); code != SQLITE_OK) return Classify(code);
   // quick_check reads every page, so a damaged file is found now rather than on some later read.
