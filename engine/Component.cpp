@@ -12,6 +12,7 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 Component::~Component() {
   if (!host_) return;
   host_->ForgetHooks(*this);  // never leave a dangling entry in a hook list
+  if (listedIn_ > 0) host_->Unlist(*this);  // nor in a look-up by type
   // However it goes, none of its routines may resume into it.
   if (routineCount_ > 0) host_->StopRoutines(*this, {}, true);
 }

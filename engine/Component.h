@@ -221,6 +221,7 @@ class Component : public Object {
   int hookSlot_[static_cast<int>(Hook::Count)] = {-1, -1, -1, -1};
   int routineCount_ = 0;
   int pendingCalls_ = 0;
+  int listedIn_ = 0;  // look-ups by type that hold it
 };
 
 namespace detail {

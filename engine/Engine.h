@@ -23,6 +23,7 @@
 // use take their places by their own SystemOrder(): analytics -200, the main-thread dispatcher -100,
 // ads -50, background asset loads 20. System<S>() finds any of them and makes any other on first use;
 // equal orders run in the order the systems were made.
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -136,19 +137,32 @@ class Engine {
   /// for which `match` holds; the walk stops there.
   Node* FindActiveNode(const std::function<bool(Node&)>& match);
 
-  /// Look-ups by type across the loaded scenes, in scene and tree order (as Scene::FindAll). What a type
-  /// matched is kept until Node::treeVersion() moves; whether a node is active is read at each call.
+  /// Look-ups by type across the loaded scenes, in scene and tree order (as Scene::FindAll). Each type's
+  /// list is made by one walk the first time it is asked for, then kept up to date as components come
+  /// and go and nodes move; whether a node is active is read at each call.
   template <typename T>
   T* FindFirstOfType(bool includeInactive = false) {
-    for (const TypeMatch& m : MatchesOfType<T>()) {
-      if (includeInactive || m.node->activeInHierarchy()) return static_cast<T*>(m.match);
+    for (const TypeMatch& m : ListOfType<T>().matches) {
+      if (includeInactive || m.component->node().activeInHierarchy()) return static_cast<T*>(m.match);
+    }
+    return nullptr;
+  }
+  /// The first of them for which `match` holds; nothing is copied. `match` may change the trees: the
+  /// walk then goes on through the list as it stands.
+  template <typename T, std::predicate<T&> F>
+  T* FindFirstOfType(F&& match, bool includeInactive = false) {
+    const std::vector<TypeMatch>& matches = ListOfType<T>().matches;
+    for (size_t i = 0; i < matches.size(); ++i) {
+      const TypeMatch m = matches[i];
+      if (!includeInactive && !m.component->node().activeInHierarchy()) continue;
+      if (match(*static_cast<T*>(m.match))) return static_cast<T*>(m.match);
     }
     return nullptr;
   }
   template <typename T>
   void FindAllOfType(std::vector<T*>& out, bool includeInactive = false) {
-    for (const TypeMatch& m : MatchesOfType<T>()) {
-      if (includeInactive || m.node->activeInHierarchy()) out.push_back(static_cast<T*>(m.match));
+    for (const TypeMatch& m : ListOfType<T>().matches) {
+      if (includeInactive || m.component->node().activeInHierarchy()) out.push_back(static_cast<T*>(m.match));
     }
   }
   template <typename T>
@@ -205,6 +219,11 @@ class Engine {
   void Refresh(Component& component);
   void ForgetHooks(Component& component);
   void RefreshTree(Node& node);
+  /// Takes a component out of the look-ups by type (it is going).
+  void Unlist(Component& component);
+  /// Puts the look-ups by type right after `node` moved with its subtree (a new parent, place among its
+  /// siblings or scene); `from` is the scene it was in.
+  void NodeMoved(Node& node, const Scene* from);
   uint64_t currentPhase() const { return phase_; }
 
   /// Number of components currently in a hook list (for tests and benchmarks).
@@ -237,41 +256,31 @@ class Engine {
     bool isNode;
   };
   struct Builder;
-  // One component a look-up by type matched: its node, and the component as that type.
+  // One component a look-up by type holds, and the same component as the listed type.
   struct TypeMatch {
-    const Node* node;
+    Component* component;
     void* match;
   };
-  struct TypeMatches {
-    uint64_t treeVersion = 0;
-    bool valid = false;
+  // Every component of one type across the loaded scenes, inactive ones included and those being
+  // destroyed left out, in tree order (EngineTypeLists.cpp).
+  struct TypeList {
+    void* (*cast)(Component&) = nullptr;  // the component as the listed type, or nullptr
     std::vector<TypeMatch> matches;
   };
-  // Every component of type T across the loaded scenes, inactive included, in tree order.
   template <typename T>
-  const std::vector<TypeMatch>& MatchesOfType() {
-    TypeMatches& kept = typeMatches_[std::type_index(typeid(T))];
-    if (!kept.valid || kept.treeVersion != Node::treeVersion()) {
-      kept.matches.clear();
-      std::vector<T*> found;
-      for (Scene* s : LoadedScenes()) {
-        found.clear();
-        s->FindAll(found, true);
-        for (T* t : found) kept.matches.push_back({&NodeOf(*t), static_cast<void*>(t)});
-      }
-      kept.treeVersion = Node::treeVersion();
-      kept.valid = true;
-    }
-    return kept.matches;
+  TypeList& ListOfType() {
+    const size_t slot = detail::TypeNumber<detail::TypeFamily::ComponentCast, T>();
+    if (slot < typeLists_.size() && typeLists_[slot]) return *typeLists_[slot];
+    return MakeTypeList(slot, [](Component& c) -> void* { return ComponentCast<T>(&c); });
   }
-  template <typename T>
-  static const Node& NodeOf(const T& t) {
-    if constexpr (std::is_base_of_v<Component, T>) {
-      return t.node();
-    } else {
-      return dynamic_cast<const Component&>(t).node();
-    }
-  }
+  TypeList& MakeTypeList(size_t slot, void* (*cast)(Component&));
+  /// Nodes of the active and the persistent scene are listed; templates and other scenes are not.
+  bool ListsScene(const Scene* scene) const;
+  /// `a` comes before `b` (another node) in tree order across the loaded scenes.
+  bool InTreeBefore(const Node& a, const Node& b) const;
+  void ListComponent(Component& component);
+  /// The components below `node` (itself included) that `cast` takes, in tree order, not those going.
+  static void MatchesIn(Node& node, void* (*cast)(Component&), std::vector<Component*>& out);
 
   /// Makes the host's own systems, each at its place in the frame (EngineSystems.cpp).
   void AddHostSystems();
@@ -338,7 +347,8 @@ class Engine {
   std::vector<ExceptionListener> exceptionListeners_;
   int deferWake_ = 0;  // > 0 while a scene or copy is being built
   std::vector<Ref<Component>> deferred_;
-  std::unordered_map<std::type_index, TypeMatches> typeMatches_;
+  std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the listed type's number
+  std::vector<TypeList*> keptLists_;                  // the ones made, in the order they were
   uint64_t serial_ = 0;
   uint64_t routineSerial_ = 0;
   uint64_t callSerial_ = 0;

@@ -43,6 +43,7 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
     struct Copier {
       CloneContext& ctx;
       Scene& scene;
+      Node* made = nullptr;  // the copy's root, which may sit inside the tree being copied
       Node* Copy(const Node& from, Node* into) {
         auto owned = std::unique_ptr<Node>(new Node(from.name, ctx.Remap(from.id())));
         Node* n = owned.get();
@@ -55,12 +56,15 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
         n->scene_ = &scene;
         n->parent_ = into;
         (into ? into->children_ : scene.roots_).push_back(std::move(owned));
-        ++Node::treeVersion_;
+        if (!made) made = n;
         for (const auto& c : from.components_) {
           if (c->destroying_) continue;
           n->Attach(c->Clone());
         }
-        for (const auto& ch : from.children_) Copy(*ch, n);
+        // A tree copied under one of its own nodes is copied as it was: not the copy growing inside it.
+        for (const auto& ch : from.children_) {
+          if (ch.get() != made) Copy(*ch, n);
+        }
         return n;
       }
     } copier{ctx, scene};

@@ -39,7 +39,6 @@ void Engine::ProcessDestroys() {
 // Marks the nodes of a tree as going and lists, in tree order, their components not yet going.
 void Engine::CollectDoomed(Node& node, std::vector<Ref<Component>>& out) {
   node.destroying_ = true;
-  ++Node::treeVersion_;
   for (auto& c : node.components_) {
     if (!c->destroying_) out.emplace_back(c.get());
   }
@@ -59,7 +58,10 @@ void Engine::DestroyTreeHooks(Node& node) {
     CollectDoomed(*root, doomed);
     if (doomed.empty()) return;
     for (auto& r : doomed) {
-      if (Component* c = r.Get()) c->destroying_ = true;
+      if (Component* c = r.Get()) {
+        c->destroying_ = true;
+        Unlist(*c);
+      }
     }
     for (auto& r : doomed) {
       if (Component* c = r.Get()) Refresh(*c);
@@ -94,7 +96,7 @@ void Engine::DestroyNow(Component* component) {
   if (!component || component->destroying_) return;
   Ref<Component> keep(component);
   component->destroying_ = true;
-  ++Node::treeVersion_;
+  Unlist(*component);
   Refresh(*component);
   if (!keep) return;
   StopRoutines(*component, {}, true);
@@ -109,7 +111,6 @@ void Engine::DestroyNow(Component* component) {
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
   ++component->node_->componentsVersion_;
-  ++Node::treeVersion_;
   owned.reset();
 }
 

@@ -2,7 +2,7 @@
 // What the host's own sources share. Engine's members are implemented by concept: Engine.cpp (the
 // host and its frame), EngineScenes.cpp, EngineCopies.cpp, EngineLifecycle.cpp (where components
 // stand, and the per-hook lists), EngineRoutines.cpp, EngineCalls.cpp (delayed calls),
-// EngineDestroys.cpp and EngineSystems.cpp. Only those include this.
+// EngineDestroys.cpp, EngineTypeLists.cpp (look-ups by type) and EngineSystems.cpp. Only those include this.
 #include <algorithm>
 #include <exception>
 #include <string_view>

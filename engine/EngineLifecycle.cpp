@@ -29,15 +29,22 @@ bool Engine::RunsBefore(const Component* a, const Component* b) {
 std::vector<Ref<Component>> Engine::LiveInExecutionOrder(std::vector<Ref<Component>>& components) {
   std::vector<Ref<Component>> list = std::move(components);
   components.clear();
-  std::vector<std::pair<const Component*, Ref<Component>>> alive;
+  // Sorted by the keys RunsBefore compares, read once each: a scene wakes thousands at a time.
+  struct Entry {
+    int order;
+    uint64_t serial;
+    Component* component;
+  };
+  std::vector<Entry> alive;
   alive.reserve(list.size());
   for (auto& r : list) {
-    if (Component* c = r.Get()) alive.emplace_back(c, r);
+    if (Component* c = r.Get()) alive.push_back({c->Type().executionOrder, c->serial_, c});
   }
-  std::stable_sort(alive.begin(), alive.end(),
-                   [](const auto& a, const auto& b) { return RunsBefore(a.first, b.first); });
+  std::stable_sort(alive.begin(), alive.end(), [](const Entry& a, const Entry& b) {
+    return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+  });
   list.clear();
-  for (auto& entry : alive) list.push_back(entry.second);
+  for (const Entry& e : alive) list.emplace_back(e.component);
   return list;
 }
 
@@ -53,6 +60,7 @@ void Engine::WakeDeferred(std::vector<Ref<Component>>& components) {
 void Engine::ComponentAttached(Component& c) {
   c.host_ = this;
   c.serial_ = ++serial_;
+  ListComponent(c);
   if (deferWake_ > 0) {
     c.deferred_ = true;
     deferred_.emplace_back(&c);

@@ -126,11 +126,12 @@ void Engine::KeepAcrossScenes(Node* node) {
   Node& root = node->root();
   if (root.scene_ == persistent_.get()) return;
   if (node != &root) Log::Warning("KeepAcrossScenes keeps the whole tree of ", root.name);
-  auto& from = root.scene_->roots_;
-  auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &root; });
-  if (it == from.end()) return;
+  const Scene* from = root.scene_;
+  auto& roots = root.scene_->roots_;
+  auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &root; });
+  if (it == roots.end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
-  from.erase(it);
+  roots.erase(it);
   std::vector<Node*> stack{&root};
   while (!stack.empty()) {
     Node* n = stack.back();
@@ -139,7 +140,7 @@ void Engine::KeepAcrossScenes(Node* node) {
     for (auto& c : n->children_) stack.push_back(c.get());
   }
   persistent_->roots_.push_back(std::move(owned));
-  ++Node::treeVersion_;
+  NodeMoved(root, from);
 }
 
 Node* Engine::FindNode(std::string_view name) {

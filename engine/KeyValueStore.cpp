@@ -26,9 +26,6 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   sqlite3_stmt* get() const { return stmt_; }
   explicit operator bool() const { return stmt_ != nullptr; }
-  bool BindText(int index, std::string_view text) {
-    return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-  }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -77,6 +74,11 @@ KeyValueStore::Opened KeyValueStore::Open() {
       return kind;
     }
     sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    // A write-ahead log commits with one flush of the log instead of the rollback journal's several
+    // (journal, journal header, file, folder); with full syncs each commit is as durable as before.
+    // Where the log cannot be used (some file systems) the file stays in rollback mode.
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, "PRAGMA synchronous=FULL");
   }
   if (int code = Exec(db_, kSchema); code != SQLITE_OK) return Classify(code);
   // quick_check reads every page, so a damaged file is found now rather than on some later read.
@@ -131,6 +133,8 @@ void KeyValueStore::SetAside() {
 }
 
 void KeyValueStore::Close() {
+  sqlite3_finalize(lookup_);
+  lookup_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
   ready_ = false;
@@ -150,16 +154,33 @@ KeyValueSaveResult KeyValueStore::SaveInstance() {
 void KeyValueStore::CloseInstance() { InstanceSlot().reset(); }
 
 std::optional<KeyValueStore::Value> KeyValueStore::LookupStored(std::string_view key) const {
-  Statement q(db_, "SELECT kind, value FROM kv WHERE key = ?1");
-  if (!q || !q.BindText(1, key) || sqlite3_step(q.get()) != SQLITE_ROW) return std::nullopt;
-  switch (sqlite3_column_int(q.get(), 0)) {
+  // The game reads values all the time: the query is prepared once for the connection, not per read.
+  if (!lookup_ && db_) {
+    if (sqlite3_prepare_v2(db_, "SELECT kind, value FROM kv WHERE key = ?1", -1, &lookup_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(lookup_);
+      lookup_ = nullptr;
+    }
+  }
+  if (!lookup_) return std::nullopt;
+  sqlite3_stmt* q = lookup_;
+  // Reset on the way out, so that no read stays open between two calls.
+  struct Reset {
+    sqlite3_stmt* q;
+    ~Reset() {
+      sqlite3_reset(q);
+      sqlite3_clear_bindings(q);
+    }
+  } reset{q};
+  const int bound = sqlite3_bind_text(q, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (bound != SQLITE_OK || sqlite3_step(q) != SQLITE_ROW) return std::nullopt;
+  switch (sqlite3_column_int(q, 0)) {
     case kInt:
-      return Value{static_cast<int32_t>(sqlite3_column_int64(q.get(), 1))};
+      return Value{static_cast<int32_t>(sqlite3_column_int64(q, 1))};
     case kFloat:
-      return Value{static_cast<float>(sqlite3_column_double(q.get(), 1))};
+      return Value{static_cast<float>(sqlite3_column_double(q, 1))};
     case kText: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1));
-      return Value{std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q.get(), 1)))};
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+      return Value{std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q, 1)))};
     }
     default:
       return std::nullopt;

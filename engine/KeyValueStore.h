@@ -14,6 +14,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -95,6 +96,7 @@ class KeyValueStore {
   void Close();
 
   sqlite3* db_ = nullptr;
+  mutable sqlite3_stmt* lookup_ = nullptr;  // the read of one value, prepared on first use
   std::string path_;
   int busyTimeoutMs_ = kBusyTimeoutMs;
   bool ready_ = false;    // the table exists and the file passed its check

@@ -12,7 +12,6 @@ Node::Node(std::string n) : name(std::move(n)) {}
 Node::Node(std::string n, ObjectId reserved) : Object(reserved), name(std::move(n)) {}
 
 Node::~Node() {
-  ++treeVersion_;
   components_.clear();
   children_.clear();
 }
@@ -46,6 +45,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     Log::Error("Cannot make ", name, " a child of its own descendant ", newParent->name);
     return;
   }
+  Scene* const fromScene = scene_;
   Vec3 worldPos = transform.position();
   Quat worldRot = transform.rotation();
   Vec3 worldScale = transform.lossyScale();
@@ -69,7 +69,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     }
   }
   to.push_back(std::move(self));
-  ++treeVersion_;
+  scene_->engine().NodeMoved(*this, fromScene);
   transform.ParentChanged();
 
   if (worldPositionStays) {
@@ -96,10 +96,11 @@ void Node::SetSiblingIndex(int index) {
   int current = siblingIndex();
   if (current < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == current) return;
   std::unique_ptr<Node> self = std::move(list[current]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
-  ++treeVersion_;
+  scene_->engine().NodeMoved(*this, scene_);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -154,7 +155,6 @@ Component* Node::Attach(std::unique_ptr<Component> component) {
   raw->node_ = this;
   components_.push_back(std::move(component));
   ++componentsVersion_;
-  ++treeVersion_;
   if (scene_) scene_->engine().ComponentAttached(*raw);
   return raw;
 }

@@ -117,10 +117,6 @@ class Node : public Object {
   size_t componentCount() const { return components_.size(); }
   /// Moves whenever a component is attached to this node or removed from it.
   uint64_t componentsVersion() const { return componentsVersion_; }
-  /// Moves whenever the set of components across every tree, or their tree order, may have changed: a
-  /// component attached or going, a node made, moved, reordered or freed. Activation does not move it.
-  /// Look-ups by type keep what they found against it.
-  static uint64_t treeVersion() { return treeVersion_; }
   Component* component(size_t index) const { return index < components_.size() ? components_[index].get() : nullptr; }
 
   /// Calls a registered method by name on every component of this node that has it.
@@ -160,7 +156,6 @@ class Node : public Object {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t componentsVersion_ = 0;
-  static inline uint64_t treeVersion_ = 0;
 };
 
 template <typename T>

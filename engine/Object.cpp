@@ -5,11 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  bool used = false;
-};
+using Slot = ObjectTable::Slot;
 
 struct Table {
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null id
@@ -26,13 +22,6 @@ thread_local CloneContext* currentClone = nullptr;
 
 }  // namespace
 
-Object* ObjectTable::Resolve(ObjectId id) {
-  Table& t = TheTable();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
-}
-
 ObjectId ObjectTable::Reserve() {
   Table& t = TheTable();
   uint32_t index;
@@ -42,6 +31,8 @@ ObjectId ObjectTable::Reserve() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    slots_ = t.slots.data();
+    slotCount_ = t.slots.size();
   }
   Slot& s = t.slots[index];
   s.used = true;

@@ -28,13 +28,29 @@ class MissingReference : public std::runtime_error {
 /// The process-wide table of live objects.
 class ObjectTable {
  public:
-  static Object* Resolve(ObjectId id);
+  /// Every handle reads through here, so it is inline: one bounds check and one generation check.
+  static Object* Resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static ObjectId Allocate(Object* object);
   /// Allocates an id with no object yet (used while copying a tree so handles can be remapped first).
   static ObjectId Reserve();
   static void Bind(ObjectId id, Object* object);
   static void Release(ObjectId id);
   static size_t LiveCount();
+
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    bool used = false;
+  };
+
+ private:
+  // The table's slots as Resolve reads them; Object.cpp points these at its storage as it grows.
+  static inline const Slot* slots_ = nullptr;
+  static inline size_t slotCount_ = 0;
 };
 
 /// While a tree is being copied, maps the ids of the originals to the ids reserved for their copies.

@@ -7,14 +7,9 @@
 namespace engine {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, bool running)
-    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), running_(running) {
-  ++Node::treeVersion_;
-}
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex), running_(running) {}
 
-Scene::~Scene() {
-  roots_.clear();
-  ++Node::treeVersion_;
-}
+Scene::~Scene() { roots_.clear(); }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
   auto node = std::make_unique<Node>(std::move(name));
@@ -22,7 +17,6 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
   raw->scene_ = parent ? parent->scene_ : this;
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(node));
-  ++Node::treeVersion_;
   return raw;
 }
 

@@ -26,12 +26,9 @@ Node* AutoplayDriver::FindClickable(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
   // Inactive ones included: the name is the cheaper test, and CanClick rules out what is not active.
-  std::vector<Selectable*> controls;
-  host->FindAllOfType(controls, true);
-  for (Selectable* c : controls) {
-    if (c->node().name == name && CanClick(&c->node())) return &c->node();
-  }
-  return nullptr;
+  Selectable* found = host->FindFirstOfType<Selectable>(
+      [&](Selectable& c) { return c.node().name == name && CanClick(&c.node()); }, true);
+  return found ? &found->node() : nullptr;
 }
 
 void AutoplayDriver::Busy(double seconds) {

@@ -64,14 +64,15 @@ void InputSystem::PreFrame() {
 
   // Drivers act on a snapshot, so one that adds or removes drivers does not break the walk; a driver
   // that throws is reported and the frame's input is still fixed.
-  auto drivers = drivers_;
-  for (auto& d : drivers) {
+  driving_.assign(drivers_.begin(), drivers_.end());
+  for (auto& d : driving_) {
     try {
       d->Drive(engine_);
     } catch (...) {
       engine_.ReportException(std::current_exception(), "input driver");
     }
   }
+  driving_.clear();  // a driver removed meanwhile goes now; the room stays for the next frame
 
   for (auto& [name, c] : buttons_) Latch(c, frame, now);
   for (auto& c : keys_) Latch(c, frame, now);

@@ -117,6 +117,7 @@ class InputSystem : public EngineSystem {
   std::map<std::string, AxisState, std::less<>> axes_;
   std::array<Control, static_cast<size_t>(Key::Count)> keys_{};
   std::vector<std::shared_ptr<InputDriver>> drivers_;
+  std::vector<std::shared_ptr<InputDriver>> driving_;  // the frame's snapshot of drivers_
 };
 
 }  // namespace engine

@@ -27,14 +27,14 @@ Selectable* OnScreenControls::Find(std::string_view name) {
   Engine* host = Engine::TryCurrent();
   if (!host) return nullptr;
   // Inactive ones included: the name is the cheaper test, and CanClick rules out what is not active.
-  std::vector<TouchButton*> buttons;
-  host->FindAllOfType(buttons, true);
-  for (TouchButton* t : buttons) {
-    if (t->controlName != name || !t->enabled()) continue;
-    auto* control = t->node().GetComponent<Selectable>();
-    if (control && control->CanClick() == ClickResult::Clicked) return control;
-  }
-  return nullptr;
+  TouchButton* found = host->FindFirstOfType<TouchButton>(
+      [&](TouchButton& t) {
+        if (t.controlName != name || !t.enabled()) return false;
+        const auto* control = t.node().GetComponent<Selectable>();
+        return control && control->CanClick() == ClickResult::Clicked;
+      },
+      true);
+  return found ? found->node().GetComponent<Selectable>() : nullptr;
 }
 
 bool Fingers::Press(std::string_view button, double now, double seconds) {

@@ -32,17 +32,19 @@ std::vector<Camera*> GraphicsSystem::Cameras() const { return cameras_.Live(); }
 void GraphicsSystem::AfterLateFrame() {
   const Clock& clock = host_.clock();
   // Each system steps on its own, so the ones with nothing to do can be left out.
-  std::vector<ParticleSystem*> idle;
+  idle_.clear();
   stepped_.ForEach([&](ParticleSystem& p) {
     p.Simulate(p.useUnscaledTime ? clock.unscaledDeltaTime : clock.frameDeltaTime);
-    if (!p.needsSteps()) idle.push_back(&p);
+    if (!p.needsSteps()) idle_.push_back(&p);
   });
-  for (ParticleSystem* p : idle) stepped_.Remove(*p);
+  for (ParticleSystem* p : idle_) stepped_.Remove(*p);
 
-  std::vector<Camera*> order = Cameras();
-  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  std::vector<Ref<Camera>> refs(order.begin(), order.end());
-  for (auto& r : refs) {
+  cameraOrder_.clear();
+  cameras_.ForEach([&](Camera& c) { cameraOrder_.push_back(&c); });
+  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  drawing_.assign(cameraOrder_.begin(), cameraOrder_.end());
+  for (auto& r : drawing_) {
     if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) RunImageEffects(*c);
   }
   ++renderedFrames;
@@ -57,15 +59,15 @@ void GraphicsSystem::RunImageEffects(Camera& camera) {
   frameA_->SetSize(w, h);
   frameB_->SetSize(w, h);
   // Each effect reads what the one before it wrote.
-  std::vector<Ref<Component>> effects;
+  effects_.clear();
   Node& node = camera.node();
   for (size_t i = 0; i < node.componentCount(); ++i) {
     Component* c = node.component(i);
-    if (c && c != &camera && c->isActiveAndEnabled()) effects.emplace_back(c);
+    if (c && c != &camera && c->isActiveAndEnabled()) effects_.emplace_back(c);
   }
   RenderTexture* source = frameA_.get();
   RenderTexture* destination = frameB_.get();
-  for (auto& r : effects) {
+  for (auto& r : effects_) {
     Component* c = r.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
     const std::string_view type = c->TypeName();  // the hook may destroy the component

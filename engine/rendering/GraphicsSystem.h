@@ -82,6 +82,11 @@ class GraphicsSystem : public EngineSystem {
   RefList<ParticleSystem> particles_;  // enabled
   RefList<ParticleSystem> stepped_;    // enabled and needing steps: the ones the frame advances
   std::shared_ptr<RenderTexture> frameA_, frameB_;
+  // The frame's working lists, kept so that their room outlives the frame.
+  std::vector<ParticleSystem*> idle_;
+  std::vector<Camera*> cameraOrder_;
+  std::vector<Ref<Camera>> drawing_;
+  std::vector<Ref<Component>> effects_;
   int64_t blitCount_ = 0;
   std::deque<BlitRecord> blits_;
 };

@@ -32,7 +32,16 @@ class RefList {
   /// Calls `f` on each item still alive and active and enabled, in the order they were added.
   template <typename F>
   void ForEach(F&& f) const {
-    std::vector<Ref<T>> snapshot = items_;
+    // The snapshot's room is kept from one walk to the next, so a frame's walks allocate nothing; a
+    // walk started from inside another takes one of its own.
+    std::vector<Ref<T>> own;
+    std::vector<Ref<T>>& snapshot = walking_ > 0 ? own : snapshot_;
+    snapshot.assign(items_.begin(), items_.end());
+    struct Walk {
+      int& depth;
+      explicit Walk(int& d) : depth(d) { ++depth; }
+      ~Walk() { --depth; }
+    } walk(walking_);
     for (auto& r : snapshot) {
       if (T* item = r.Get(); item && item->isActiveAndEnabled()) f(*item);
     }
@@ -68,6 +77,8 @@ class RefList {
   std::vector<Ref<T>> items_;
   std::unordered_map<uint64_t, size_t> index_;  // item -> its place in items_
   size_t gaps_ = 0;
+  mutable std::vector<Ref<T>> snapshot_;
+  mutable int walking_ = 0;
 };
 
 }  // namespace engine

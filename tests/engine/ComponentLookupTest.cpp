@@ -146,4 +146,29 @@ TEST_F(ComponentLookup, ARegisterListKeepsItsOrderThroughRemovalsReAddsAndDestro
   EXPECT_EQ(list.Live().size(), expected.size());
 }
 
+TEST_F(ComponentLookup, ARegisterListWalkedFromInsideItsOwnWalkSeesBothThrough) {
+  RefList<Plain> list;
+  std::vector<Plain*> items;
+  for (int i = 0; i < 4; ++i) {
+    items.push_back(Make("item" + std::to_string(i))->AddComponent<Plain>());
+    items.back()->tag = i;
+    list.Add(*items.back());
+  }
+  // The inner walks run while the outer one is under way; one of them removes an item and adds one.
+  std::vector<int> outer, inner;
+  list.ForEach([&](Plain& p) {
+    outer.push_back(p.tag);
+    if (p.tag == 1) {
+      Plain* extra = Make("extra")->AddComponent<Plain>();
+      extra->tag = 9;
+      list.Add(*extra);
+      list.Remove(*items[2]);
+      host().DestroyNow(&items[3]->node());
+    }
+    list.ForEach([&](Plain& q) { inner.push_back(q.tag); });
+  });
+  EXPECT_EQ(outer, (std::vector<int>{0, 1, 2})) << "the outer walk goes through what it started with, less the destroyed";
+  EXPECT_EQ(inner, (std::vector<int>{0, 1, 2, 3, 0, 1, 9, 0, 1, 9}));
+}
+
 }  // namespace

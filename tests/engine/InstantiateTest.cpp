@@ -155,3 +155,26 @@ TEST_F(Copies, TemplatesAreBuiltOnceByKeyAndUnknownKeysAreLogged) {
   EXPECT_EQ(Assets::Template("Nope"), nullptr);
   EXPECT_TRUE(log_.Contains("Nope"));
 }
+
+TEST_F(Copies, ATreeCopiedUnderOneOfItsOwnNodesIsCopiedAsItWas) {
+  Node* root = Make("Root");
+  Node* arm = Make("Arm", root);
+  Make("Hand", arm)->AddComponent<Linker>()->target = arm;
+  // Root then holds Arm and the first copy; the second copy, made under Arm, holds both of those.
+  const struct {
+    Node* into;
+    size_t copiedChildren;
+  } cases[] = {{root, 1}, {arm, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.into->name);
+    const size_t before = c.into->childCount();
+    Node* copy = host().Instantiate(*root, c.into);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), c.into);
+    EXPECT_EQ(c.into->childCount(), before + 1);
+    EXPECT_EQ(copy->childCount(), c.copiedChildren);
+    ASSERT_NE(copy->Find("Arm"), nullptr);
+    EXPECT_EQ(copy->Find("Arm")->childCount(), 1u) << "the copy does not hold a copy of itself";
+    EXPECT_EQ(copy->Find("Arm/Hand")->GetComponent<Linker>()->target.Get(), copy->Find("Arm"));
+  }
+}

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -142,6 +144,40 @@ TEST_F(KeyValueStoreTest, ADamagedFileIsSetAsideAndReplacedByAnEmptyStore) {
     EXPECT_EQ(reopened.GetInt("after"), 7);
     reopened.DeleteAll();
   }
+}
+
+// A file from before the store kept a write-ahead log reads as it was and takes new values; once the
+// store is closed, the file alone holds them all, with no log left beside it.
+TEST_F(KeyValueStoreTest, AFileWrittenWithARollbackJournalKeepsItsValuesAndTakesNewOnes) {
+  auto exec = [](sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+  sqlite3* old = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &old), SQLITE_OK);
+  ASSERT_EQ(exec(old, "PRAGMA journal_mode=DELETE"), SQLITE_OK);
+  ASSERT_EQ(exec(old, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"), SQLITE_OK);
+  ASSERT_EQ(exec(old, "INSERT INTO kv VALUES ('coins', 0, 42)"), SQLITE_OK);
+  sqlite3_close(old);
+  {
+    KeyValueStore kv(path_);
+    EXPECT_FALSE(kv.WasReset());
+    EXPECT_EQ(kv.GetInt("coins"), 42);
+    kv.SetInt("gems", 3);
+    ASSERT_TRUE(kv.Save());
+    kv.SetInt("gems", 4);
+    ASSERT_TRUE(kv.Save());
+  }
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-journal"));
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT key, value FROM kv ORDER BY key", -1, &q, nullptr), SQLITE_OK);
+  std::vector<std::pair<std::string, int>> rows;
+  while (sqlite3_step(q) == SQLITE_ROW) {
+    rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), sqlite3_column_int(q, 1));
+  }
+  sqlite3_finalize(q);
+  sqlite3_close(reader);
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{{"coins", 42}, {"gems", 4}}));
 }
 
 // A damaged file that cannot be moved aside is left as it is: nothing is written over it.
