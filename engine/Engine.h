@@ -350,6 +350,7 @@ class Engine {
   std::vector<std::unique_ptr<TypeList>> typeLists_;  // by the listed type's number
   std::vector<TypeList*> keptLists_;                  // the ones made, in the order they were
   uint64_t serial_ = 0;
+  uint64_t arrivals_ = 0;  // components attached and subtrees moved: all that can bring a component into a tree
   uint64_t routineSerial_ = 0;
   uint64_t callSerial_ = 0;
   uint64_t phase_ = 1;

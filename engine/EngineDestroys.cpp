@@ -54,6 +54,7 @@ void Engine::DestroyTreeHooks(Node& node) {
   for (int round = 0; round < 8; ++round) {
     Node* root = keep.Get();
     if (!root) return;
+    const uint64_t arrivedBefore = arrivals_;
     std::vector<Ref<Component>> doomed;
     CollectDoomed(*root, doomed);
     if (doomed.empty()) return;
@@ -75,6 +76,9 @@ void Engine::DestroyTreeHooks(Node& node) {
         Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
       }
     }
+    // Nothing attached or moved anywhere meanwhile: nothing can have arrived, and another walk of a
+    // large tree would find nothing.
+    if (arrivals_ == arrivedBefore) return;
   }
 }
 

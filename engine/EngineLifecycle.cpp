@@ -60,6 +60,7 @@ void Engine::WakeDeferred(std::vector<Ref<Component>>& components) {
 void Engine::ComponentAttached(Component& c) {
   c.host_ = this;
   c.serial_ = ++serial_;
+  ++arrivals_;
   ListComponent(c);
   if (deferWake_ > 0) {
     c.deferred_ = true;

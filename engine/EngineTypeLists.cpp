@@ -83,6 +83,7 @@ void Engine::Unlist(Component& c) {
 }
 
 void Engine::NodeMoved(Node& node, const Scene* from) {
+  ++arrivals_;
   const bool was = ListsScene(from);
   const bool is = ListsScene(node.scene_);
   if (!was && !is) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -437,5 +438,37 @@ TEST_F(Lifecycle, AStaleHandleNeverReachesWhatReusesItsSlot) {
     EXPECT_NE(host().FindNode("fresh"), nullptr) << "the old delayed destroy does not take the newcomer";
     EXPECT_GT(freshProbe->frames, 0);
     host().DestroyNow(fresh);
+  }
+}
+
+TEST_F(Lifecycle, WhatArrivesInATreeWhileItGoesGoesWithIt) {
+  // While the crate goes, one of its hooks brings something into it, one way each time; the newcomer
+  // has OnDisable and OnDestroy with the crate and is gone with it.
+  const struct {
+    const char* way;
+    std::function<void(Node& crate, Node& visitor)> bring;
+  } ways[] = {
+      {"a component attached", [](Node& crate, Node&) { AddProbe(&crate, "newcomer"); }},
+      {"a running node moved in", [](Node& crate, Node& visitor) { visitor.SetParent(&crate); }},
+      {"a child made with a component",
+       [this](Node& crate, Node&) { AddProbe(Make("kid", &crate), "newcomer"); }},
+      {"a newcomer that brings another",
+       [](Node& crate, Node&) {
+         AddProbe(&crate, "first")->onDisable = [](Probe& q) { AddProbe(&q.node(), "newcomer"); };
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    Journal().clear();
+    Node* crate = Make("crate");
+    Node* visitor = Make("visitor");
+    AddProbe(visitor, "newcomer");
+    Ref<Node> visitorRef(visitor);
+    AddProbe(crate, "crate")->onDisable = [&](Probe& p) { way.bring(p.node(), *visitor); };
+    host().DestroyNow(crate);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "newcomer:disable"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "newcomer:destroy"), 1);
+    EXPECT_EQ(host().FindNode("crate"), nullptr);
+    if (Node* left = visitorRef.Get()) host().DestroyNow(left);
   }
 }
