@@ -83,7 +83,7 @@ constexpr float kFloorTolerance = 0.5f;  // metres from the floor's height at wh
 // from a roof would first need a long walk up to it.
 std::vector<LinkLeg> LinkLegs(const Scene& scene) {
   std::vector<engine::OffMeshLink*> links;
-  scene.FindAll(links, true);
+  scene.engine().FindAllOfType(scene, links, true);  // asked once for each level the scene holds
   std::vector<LinkLeg> legs;
   const auto add = [&](Vec3 from, Vec3 to) {
     Vec3 along = to - from;

@@ -171,6 +171,15 @@ class Engine {
     FindAllOfType(out, includeInactive);
     return out;
   }
+  /// What scene.FindAll finds: for a loaded scene read from the same lists, without a walk.
+  template <typename T>
+  void FindAllOfType(const Scene& scene, std::vector<T*>& out, bool includeInactive = false) {
+    if (!ListsScene(&scene)) return scene.FindAll(out, includeInactive);
+    for (const TypeMatch& m : ListOfType<T>().matches) {
+      const Node& n = m.component->node();
+      if (n.scene() == &scene && (includeInactive || n.activeInHierarchy())) out.push_back(static_cast<T*>(m.match));
+    }
+  }
   /// The running scenes: the active one first, then the persistent one.
   std::vector<Scene*> LoadedScenes();
 

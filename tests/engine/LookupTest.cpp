@@ -71,6 +71,15 @@ class Lookups : public EngineTest {
         ADD_FAILURE() << "after " << after << ": the first found is not the first walked";
         same = false;
       }
+      for (Scene* s : {&host().ActiveScene(), &host().PersistentScene(), &host().AssetScene()}) {
+        std::vector<T*> inScene, walkedInScene;
+        host().FindAllOfType(*s, inScene, includeInactive);
+        s->FindAll(walkedInScene, includeInactive);
+        if (inScene != walkedInScene) {
+          ADD_FAILURE() << "after " << after << ": the look-up in " << s->name() << " is not its walk";
+          same = false;
+        }
+      }
     }
     return same;
   }
