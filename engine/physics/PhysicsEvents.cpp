@@ -31,8 +31,11 @@ struct PhysicsWorld::Impl::Touch {
   int count;
 };
 
-std::vector<PhysicsWorld::Impl::Touch> PhysicsWorld::Impl::GatherTouches() {
-  std::vector<Touch> touches;
+void PhysicsWorld::Impl::GatherTouches(std::vector<Touch>& merged) {
+  // Scratch lists keep their room from step to step; each is used up before any game code runs.
+  static thread_local std::vector<Touch> touches;
+  touches.clear();
+  merged.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -66,7 +69,8 @@ std::vector<PhysicsWorld::Impl::Touch> PhysicsWorld::Impl::GatherTouches() {
     uint64_t keyA, keyB;
     size_t begin, end;
   };
-  std::vector<Run> runs;
+  static thread_local std::vector<Run> runs;
+  runs.clear();
   for (size_t i = 0; i < touches.size(); ++i) {
     const Touch& t = touches[i];
     if (!runs.empty() && runs.back().keyA == t.keyA && runs.back().keyB == t.keyB) {
@@ -78,7 +82,6 @@ std::vector<PhysicsWorld::Impl::Touch> PhysicsWorld::Impl::GatherTouches() {
   std::stable_sort(runs.begin(), runs.end(), [](const Run& x, const Run& y) {
     return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
   });
-  std::vector<Touch> merged;
   for (const Run& r : runs) {
     size_t i = r.begin;
     if (merged.empty() || merged.back().keyA != r.keyA || merged.back().keyB != r.keyB) merged.push_back(touches[i++]);
@@ -90,11 +93,11 @@ std::vector<PhysicsWorld::Impl::Touch> PhysicsWorld::Impl::GatherTouches() {
       ++m.count;
     }
   }
-  return merged;
 }
 
 void PhysicsWorld::Impl::CollectAndDispatch() {
-  std::vector<Touch> touches = GatherTouches();
+  static thread_local std::vector<Touch> touches;
+  GatherTouches(touches);
   ++stepIndex;
   std::vector<Event> ends, events;
   for (const Touch& t : touches) {

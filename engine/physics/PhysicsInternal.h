@@ -65,6 +65,7 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   NodePose local;                // the node's local values
   NodePose pose;                 // the node's world pose
   uint64_t serial = 0;           // registration order: sorts results and events
+  uint64_t idKey = 0;            // its collider's object id, as ignored pairs are keyed
   ObjectEntry* object = nullptr; // the library object holding its shape
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> meshBase;               // unscaled mesh under a scaled shape

@@ -127,8 +127,15 @@ uint32_t PhysicsWorld::Impl::Move(CapsuleMover& m, ColliderEntry& e, Vec3 delta)
 
   auto attempt = [&](float stepUp, Vec3& p, bool& climbedTooHigh) {
     uint32_t flags = CollidedNone;
-    // Up: the upward part of the move, then the step height, so low steps are passed over.
-    MoveResult up = MoveAlong(f, shape, p, Vec3::Up(), rise + stepUp, skin, false);
+    // Up: the upward part of the move, then the step height, so low steps are passed over. With
+    // nothing to rise the sweep could only end where it starts, so it is not made (the position takes
+    // the same zero step the sweep would have added).
+    MoveResult up;
+    if (rise + stepUp > 0) {
+      up = MoveAlong(f, shape, p, Vec3::Up(), rise + stepUp, skin, false);
+    } else {
+      p += Vec3::Up() * 0.0f;
+    }
     if (up.hit && rise > 0 && up.travel < rise) flags |= CollidedAbove;
     float stepped = std::max(0.0f, up.travel - rise);
 

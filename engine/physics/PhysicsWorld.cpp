@@ -52,6 +52,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   e->collider = &c;
   e->node = &c.node();
   e->serial = ++w.serial;
+  e->idKey = IdKey(c);
   e->layer = ClampLayer(c.node().layer);
   e->trigger = c.isTrigger();
   e->mover = dynamic_cast<CapsuleMover*>(&c) != nullptr;
@@ -144,8 +145,18 @@ bool PhysicsWorld::LayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
   PairKey key = OrderedKey(IdKey(a), IdKey(b));
-  if (ignore) impl_->ignored.insert(key);
-  else impl_->ignored.erase(key);
+  Impl& w = *impl_;
+  if (ignore) {
+    w.ignored.insert(key);
+    w.ignoredMarks.set(Impl::IgnoreMark(key.first));
+    w.ignoredMarks.set(Impl::IgnoreMark(key.second));
+  } else if (w.ignored.erase(key) != 0) {
+    w.ignoredMarks.reset();
+    for (const PairKey& k : w.ignored) {
+      w.ignoredMarks.set(Impl::IgnoreMark(k.first));
+      w.ignoredMarks.set(Impl::IgnoreMark(k.second));
+    }
+  }
   impl_->refresh.emplace_back(const_cast<Collider*>(&a));
   impl_->refresh.emplace_back(const_cast<Collider*>(&b));
 }

@@ -5,6 +5,7 @@
 // contact callbacks), PhysicsQueries.cpp (rays, sweeps, overlaps) and PhysicsMover.cpp (the capsule
 // mover). Only those include this.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -155,6 +156,11 @@ struct PhysicsWorld::Impl {
   uint32_t gravityCount = 1;  // counts changes of `gravity`
   std::array<uint32_t, 32> matrix{};
   std::set<PairKey> ignored;  // by collider object ids
+  // Marks the ids' slot numbers (folded) that appear in `ignored`: a pair with an unmarked collider is
+  // not looked up, which keeps the check per contact point to two bit reads in nearly every case.
+  static constexpr size_t kIgnoreMarks = 4096;
+  std::bitset<kIgnoreMarks> ignoredMarks;
+  static size_t IgnoreMark(uint64_t idKey) { return static_cast<size_t>(idKey >> 32) % kIgnoreMarks; }
   bool refreshAll = false;
   uint64_t syncPass = 0;      // counts SyncAll passes; bodies' poses read in the current one are valid
   bool inPass = false;        // inside SyncAll, after the bodies' poses were read
@@ -175,7 +181,8 @@ struct PhysicsWorld::Impl {
 
   // ---- filtering ------------------------------------------------------------------------------
   bool Ignored(const ColliderEntry& a, const ColliderEntry& b) const {
-    return !ignored.empty() && ignored.count(detail::OrderedKey(detail::IdKey(*a.collider), detail::IdKey(*b.collider))) != 0;
+    if (!ignoredMarks.test(IgnoreMark(a.idKey)) || !ignoredMarks.test(IgnoreMark(b.idKey))) return false;
+    return ignored.count(detail::OrderedKey(a.idKey, b.idKey)) != 0;
   }
   bool PairAllowed(const ColliderEntry& a, const ColliderEntry& b) const {
     if (a.body && a.body == b.body) return false;
@@ -274,7 +281,7 @@ struct PhysicsWorld::Impl {
   void WriteBack();
 
   // ---- events -----------------------------------------------------------------------------------
-  std::vector<Touch> GatherTouches();
+  void GatherTouches(std::vector<Touch>& merged);
   void CollectAndDispatch();
   static Event MakeEvent(EventKind kind, PairKey key, Ref<Collider> a, Ref<Collider> b);
   static Event EndEvent(PairKey key, const PairState& s);

@@ -132,6 +132,15 @@ TEST_F(Triggers, LayerMatrixAndIgnoredPairsKeepTriggersQuiet) {
   EXPECT_TRUE(Physics::IsIgnoringCollision(ball_, zone_));
   EXPECT_EQ(StepAt(0), (Lines{"zone:end:ball", "ball:end:zone"}));
   EXPECT_EQ(StepAt(0), Lines{});
+  // Taking back another ignored pair leaves this one ignored; taking this one back lets it meet again.
+  Collider* crateBox = Box("crate", {0, 5, 0}, {0.4f, 0.4f, 0.4f});
+  Physics::IgnoreCollision(crateBox, ball_);
+  Physics::IgnoreCollision(crateBox, ball_, false);
+  EXPECT_TRUE(Physics::IsIgnoringCollision(ball_, zone_));
+  EXPECT_EQ(StepAt(0), Lines{});
+  Physics::IgnoreCollision(ball_, zone_, false);
+  EXPECT_FALSE(Physics::IsIgnoringCollision(zone_, ball_));
+  EXPECT_EQ(StepAt(0), (Lines{"zone:begin:ball", "ball:begin:zone"}));
 }
 
 TEST_F(Triggers, EventsReachTheRigidBodysNodeForChildColliders) {
