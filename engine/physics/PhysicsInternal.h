@@ -66,6 +66,7 @@ struct alignas(64) ColliderEntry : RecordStorage<0> {
   NodePose pose;                 // the node's world pose
   uint64_t serial = 0;           // registration order: sorts results and events
   uint64_t idKey = 0;            // its collider's object id, as ignored pairs are keyed
+  size_t slot = 0;               // its place in the world's list of colliders
   ObjectEntry* object = nullptr; // the library object holding its shape
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> meshBase;               // unscaled mesh under a scaled shape
@@ -106,6 +107,7 @@ struct ObjectEntry {
   uint32_t layerBits = 0;    // layers of its colliders
   uint32_t collideMask = 0;  // layers its colliders collide with
   std::vector<ColliderEntry*> colliders;  // one for an own object; the compound's children in order
+  size_t slot = 0;                        // its place in the world's list of own objects
 };
 
 /// One registered rigid body. Each sync pass, and each step's walks over the bodies, read only the
@@ -150,6 +152,70 @@ struct alignas(64) BodyEntry : RecordStorage<1> {
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::vector<ColliderEntry*> followers;  // its triggers and meshes, which have their own objects
+  size_t slot = 0;                        // its place in the world's list of bodies
+};
+
+/// Records in the order they were made. Taking one out leaves a hole that walks step over (at the
+/// cost of a test), and the holes are closed by Compact once they are a quarter of the list, so a
+/// scene that unloads thousands of records pays about one walk for all of them instead of one for
+/// each. A record knows its place (`slot`).
+template <typename Entry>
+class RecordList {
+  using Items = std::vector<std::unique_ptr<Entry>>;
+
+ public:
+  /// Walks the records left, skipping holes; the element is the owning pointer.
+  class iterator {
+   public:
+    iterator(typename Items::const_iterator at, typename Items::const_iterator end) : at_(at), end_(end) { Skip(); }
+    const std::unique_ptr<Entry>& operator*() const { return *at_; }
+    iterator& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return at_ != o.at_; }
+    bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+   private:
+    void Skip() {
+      while (at_ != end_ && !*at_) ++at_;
+    }
+    typename Items::const_iterator at_, end_;
+  };
+
+  iterator begin() const { return {items_.begin(), items_.end()}; }
+  iterator end() const { return {items_.end(), items_.end()}; }
+  size_t size() const { return items_.size() - holes_; }
+  bool empty() const { return size() == 0; }
+
+  Entry& Add(std::unique_ptr<Entry> e) {
+    e->slot = items_.size();
+    items_.push_back(std::move(e));
+    return *items_.back();
+  }
+  /// Takes the record out of the list; the caller decides when it goes.
+  std::unique_ptr<Entry> Take(Entry& e) {
+    std::unique_ptr<Entry> owned = std::move(items_[e.slot]);
+    ++holes_;
+    return owned;
+  }
+  /// Closes the holes once there are enough of them, keeping the order. Not during a walk.
+  void Compact() {
+    if (holes_ == 0 || holes_ * 4 < items_.size()) return;
+    size_t kept = 0;
+    for (auto& e : items_) {
+      if (!e) continue;
+      e->slot = kept;
+      items_[kept++] = std::move(e);
+    }
+    items_.resize(kept);
+    holes_ = 0;
+  }
+
+ private:
+  Items items_;
+  size_t holes_ = 0;
 };
 
 inline ObjectEntry* EntryOf(const btCollisionObject* o) {

@@ -110,7 +110,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e) {
   if (e.body) e.body->followers.push_back(&e);
   world.addCollisionObject(o->object, -1, -1);
   StepIslands::Settle(*o->object);
-  objects.push_back(std::move(o));
+  objects.Add(std::move(o));
 }
 
 void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
   world.removeCollisionObject(o->object);
   if (e.body) std::erase(e.body->followers, &e);
   e.object = nullptr;
-  std::erase_if(objects, [o](const auto& p) { return p.get() == o; });
+  objects.Take(*o);
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {

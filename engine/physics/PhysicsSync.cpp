@@ -315,6 +315,9 @@ void PhysicsWorld::Impl::SyncFresh() {
 }
 
 void PhysicsWorld::Impl::SyncAll(float dt, bool step) {
+  colliders.Compact();
+  bodies.Compact();
+  objects.Compact();
   fresh.clear();
   ApplyRefresh();
   // Bodies' poses first, once each: their colliders (most sit on the body's node or just under it)

@@ -60,8 +60,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   e->body = w.ResolveBody(c);
   c.link_.world = this;
   c.link_.entry = e.get();
-  ColliderEntry& ref = *e;
-  w.colliders.push_back(std::move(e));
+  ColliderEntry& ref = w.colliders.Add(std::move(e));
   w.Attach(ref);
   w.fresh.emplace_back(&c);
 }
@@ -72,14 +71,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool announce) {
   Impl& w = *impl_;
   w.Detach(*e);
   c.link_.Reset();
-  std::unique_ptr<ColliderEntry> owned;
-  for (auto it = w.colliders.begin(); it != w.colliders.end(); ++it) {
-    if (it->get() == e) {
-      owned = std::move(*it);
-      w.colliders.erase(it);
-      break;
-    }
-  }
+  std::unique_ptr<ColliderEntry> owned = w.colliders.Take(*e);
   w.EndPairsOf(*e, announce);
 }
 
@@ -101,8 +93,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
   rb.link_.world = this;
   rb.link_.entry = b.get();
   rb.pending_ = {};
-  BodyEntry& ref = *b;
-  w.bodies.push_back(std::move(b));
+  BodyEntry& ref = w.bodies.Add(std::move(b));
   w.ApplyMode(ref);
   w.SyncBody(ref, static_cast<float>(w.engine.clock().fixedDeltaTime), false);
   w.RehomeTree(rb.node());
@@ -121,7 +112,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     w.Attach(*e);
   }
   if (b->inWorld) w.world.removeRigidBody(b->rigid.get());
-  std::erase_if(w.bodies, [b](const auto& p) { return p.get() == b; });
+  w.bodies.Take(*b);
 }
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {

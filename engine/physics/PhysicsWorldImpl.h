@@ -83,7 +83,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
  public:
   StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
             btCollisionConfiguration* config);
-  const std::vector<std::unique_ptr<BodyEntry>>* bodies = nullptr;  // the sync's records of our bodies
+  const RecordList<BodyEntry>* bodies = nullptr;  // the sync's records of our bodies
 
   /// The dynamic bodies, in the order of the world's objects; only the awake ones when `awakeOnly`.
   void DynamicBodies(std::vector<btCollisionObject*>& out, bool awakeOnly) const;
@@ -148,9 +148,9 @@ struct PhysicsWorld::Impl {
   btEmptyShape emptyShape;
   PairFilter filter;
 
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
-  std::vector<std::unique_ptr<ObjectEntry>> objects;      // colliders' own objects, creation order
-  std::vector<std::unique_ptr<BodyEntry>> bodies;         // registration order
+  detail::RecordList<ColliderEntry> colliders;  // registration order
+  detail::RecordList<ObjectEntry> objects;      // colliders' own objects, creation order
+  detail::RecordList<BodyEntry> bodies;         // registration order
   uint64_t serial = 0;
   Vec3 gravity{0, -9.81f, 0};
   uint32_t gravityCount = 1;  // counts changes of `gravity`

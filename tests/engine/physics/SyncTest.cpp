@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -230,4 +231,53 @@ TEST_F(PhysicsSync, AZoneMovedWithItsBodyIsPlacedWhereItIsWhenTheBodyIsRebuilt) 
   EXPECT_EQ(hit.collider, armBox_);
   EXPECT_NEAR(hit.distance, 6.9f, 1e-2f);
   EXPECT_NEAR(RayX(3, 0), 6.9f, 1e-2f) << "the collider that joined";
+}
+
+// Most records leaving at once (a scene unloading) leaves the others walked in the order they came:
+// they still follow their nodes, queries name them in that order, and later ones join behind them.
+TEST_F(PhysicsSync, RecordsLeftAfterMostAreRemovedKeepTheirOrderAndFollowTheirNodes) {
+  std::vector<Node*> crates;
+  for (int i = 0; i < 12; ++i) {
+    Node* n = Place("crate" + std::to_string(i), {static_cast<float>(i), 0, 3});
+    if (i % 2 == 0) n->AddComponent<RigidBody>()->SetKinematic(true);
+    n->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+    crates.push_back(n);
+  }
+  Frames(2);
+  std::vector<Node*> kept;
+  for (int i = 0; i < 12; ++i) {
+    if (i % 4 == 1 || i % 4 == 2) {
+      kept.push_back(crates[static_cast<size_t>(i)]);
+    } else {
+      host().DestroyNow(crates[static_cast<size_t>(i)]);
+    }
+  }
+  EXPECT_EQ(world().colliderCount(), 6u);
+  EXPECT_EQ(world().bodyCount(), 3u);
+  Node* late = Place("late", {20, 0, 3});
+  late->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+  kept.push_back(late);
+  Frames(2);
+
+  // Every survivor moved a metre up is found there, and only there.
+  for (Node* n : kept) n->transform.SetPosition(n->transform.position() + Vec3{0, 1, 0});
+  Frames(2);
+  for (Node* n : kept) {
+    const Vec3 p = n->transform.position();
+    RayHit hit;
+    ASSERT_TRUE(Physics::Ray({p.x, p.y, 0}, {0, 0, 1}, hit)) << n->name;
+    EXPECT_EQ(hit.node, n);
+    EXPECT_FALSE(Physics::Ray({p.x, 0, 0}, {0, 0, 1})) << n->name << " is still found where it was";
+  }
+  std::vector<Collider*> found(16);
+  const int count = Physics::OverlapSphere({10, 1, 3}, 15, found);
+  ASSERT_EQ(count, static_cast<int>(kept.size()));
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(&found[i]->node(), kept[i]) << i;
+
+  // One more leaves after the list was closed up: exactly that one.
+  host().DestroyNow(kept[1]);
+  kept.erase(kept.begin() + 1);
+  Frames(1);
+  ASSERT_EQ(Physics::OverlapSphere({10, 1, 3}, 15, found), static_cast<int>(kept.size()));
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(&found[i]->node(), kept[i]) << i;
 }
