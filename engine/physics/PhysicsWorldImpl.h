@@ -140,7 +140,16 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   PhysicsWorld& self;
-  btDefaultCollisionConfiguration config;
+  // The library's pools of contact manifolds and pair algorithms are made (and every page of them
+  // written) with each world; a level uses a few dozen of each, and past the pools the library takes
+  // them from the heap, so smaller pools only make a world quicker to set up.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -326,3 +326,17 @@ TEST_F(RigidBodies, ABodyTurnedKinematicUnderAnotherStillHoldsItUp) {
     }
   }
 }
+
+// More resting contacts than the library's pools are made for: the rest come from the heap, and
+// every ball still lands and stays on the floor.
+TEST_F(RigidBodies, MoreContactsThanThePoolsHoldStillHoldEveryBallUp) {
+  Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+  std::vector<RigidBody*> balls;
+  for (int i = 0; i < 700; ++i) {
+    balls.push_back(Ball("ball" + std::to_string(i), {-48.0f + 1.4f * static_cast<float>(i % 70), 0.6f,
+                                                      -10.0f + 1.5f * static_cast<float>(i / 70)},
+                         0.5f));
+  }
+  Seconds(1);
+  for (RigidBody* b : balls) ASSERT_NEAR(b->position().y, 0.5f, 0.02f) << b->node().name;
+}
