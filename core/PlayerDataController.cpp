@@ -85,8 +85,20 @@ void PlayerDataController::Save() {
     return;
   }
   const std::vector<uint8_t> bytes = playerData.Serialize();
-  const engine::FileStatus status = engine::Storage::ReplaceAtomically(SaveFilePath(), bytes);
+  const std::string path = SaveFilePath();
+  if (path == writtenPath_ && bytes == written_) {
+    // What this controller wrote and flushed last time, if the file still holds it (nothing else
+    // removed or changed it since), is already safe on the device.
+    std::vector<uint8_t> onDisk;
+    if (!engine::Storage::ReadAll(path, onDisk) && onDisk == bytes) {
+      CancelCalls("Save");
+      return;
+    }
+  }
+  const engine::FileStatus status = engine::Storage::ReplaceAtomically(path, bytes);
   if (!status) {
+    written_ = bytes;
+    writtenPath_ = path;
     CancelCalls("Save");  // this save wrote what a pending retry would have written
     return;
   }

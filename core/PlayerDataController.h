@@ -39,7 +39,8 @@ class PlayerDataController : public engine::Component {
   bool HandleIncreamentData();
   /// Writes the whole record, replacing the file atomically. A full disk is logged, sets the in-memory
   /// campaign progress to MAX_LEVELS and sends "DiskFull"; other failures try again after 5 s, with
-  /// at most one retry pending.
+  /// at most one retry pending. A record the same as the one this controller last wrote, while the
+  /// file still holds it, is not written again.
   void Save();
 
   /// The details of level `levelNumber` (1-based), or nullptr when the list has no such entry.
@@ -53,6 +54,10 @@ class PlayerDataController : public engine::Component {
 
  private:
   void LoadSaveDeafultData();
+  // The bytes this controller last wrote to the save file, and where: the menus save on each screen,
+  // mostly with nothing changed, and each write waits for the device twice.
+  std::vector<uint8_t> written_;
+  std::string writtenPath_;
   /// The defaults component, or nullptr (logged) when the scene lacks it.
   const PlayerData* Defaults() const;
 };

@@ -191,6 +191,7 @@ TEST_F(PlayerDataHolder, ASaveThatSucceedsCancelsTheRetryItMakesNeedless) {
   FaultyFileSystem faulty;
   Storage::SetFileSystem(&faulty);
   faulty.FailOn(FaultyFileSystem::Op::Sync, EIO);
+  c->playerData.PlayerGold = 77;
   c->Save();
   ASSERT_TRUE(c->HasPendingCall("Save"));
   faulty.Heal();
@@ -220,3 +221,31 @@ TEST_F(PlayerDataHolder, LevelDetailsOutsideTheListAreAbsent) {
 }
 
 }  // namespace
+
+// The record as it was last written, while the file still holds it, is not written again; once the
+// file was removed or changed behind the game's back, the same record is written out again.
+TEST_F(PlayerDataHolder, AnUnchangedRecordIsWrittenOnlyWhenTheFileNoLongerHoldsIt) {
+  PlayerDataController* c = MakeController();
+  c->playerData.PlayerGold = 4321;
+  c->Save();
+  const std::vector<uint8_t> saved = FileBytes();
+  FaultyFileSystem faulty;
+  Storage::SetFileSystem(&faulty);
+  faulty.FailOn(FaultyFileSystem::Op::Rename, EIO);
+  c->Save();
+  EXPECT_EQ(faulty.Failures(FaultyFileSystem::Op::Rename), 0) << "nothing to write";
+  EXPECT_FALSE(c->HasPendingCall("Save"));
+
+  Storage::SetFileSystem(nullptr);
+  WriteFile({'x'});
+  Storage::SetFileSystem(&faulty);
+  c->Save();
+  EXPECT_EQ(faulty.Failures(FaultyFileSystem::Op::Rename), 1) << "a changed file is written again";
+  faulty.Heal();
+  c->Save();
+  Storage::SetFileSystem(nullptr);
+  EXPECT_EQ(FileBytes(), saved);
+  ASSERT_TRUE(Storage::Remove(PlayerDataController::SaveFilePath()) == std::nullopt);
+  c->Save();
+  EXPECT_EQ(FileBytes(), saved) << "a removed file is written again";
+}
