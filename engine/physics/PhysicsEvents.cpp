@@ -31,9 +31,9 @@ struct PhysicsWorld::Impl::Touch {
   int count;
 };
 
-void PhysicsWorld::Impl::GatherTouches(std::vector<Touch>& merged) {
-  // Scratch lists keep their room from step to step; each is used up before any game code runs.
-  static thread_local std::vector<Touch> touches;
+const std::vector<PhysicsWorld::Impl::Touch>& PhysicsWorld::Impl::GatherTouches() {
+  // The lists keep their room from step to step; each is used up before any game code runs.
+  static thread_local std::vector<Touch> touches, merged;
   touches.clear();
   merged.clear();
   int n = dispatcher.getNumManifolds();
@@ -93,11 +93,11 @@ void PhysicsWorld::Impl::GatherTouches(std::vector<Touch>& merged) {
       ++m.count;
     }
   }
+  return merged;
 }
 
 void PhysicsWorld::Impl::CollectAndDispatch() {
-  static thread_local std::vector<Touch> touches;
-  GatherTouches(touches);
+  const std::vector<Touch>& touches = GatherTouches();
   ++stepIndex;
   std::vector<Event> ends, events;
   for (const Touch& t : touches) {

@@ -139,14 +139,10 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
   Impl& w = *impl_;
   if (ignore) {
     w.ignored.insert(key);
-    w.ignoredMarks.set(Impl::IgnoreMark(key.first));
-    w.ignoredMarks.set(Impl::IgnoreMark(key.second));
+    w.MarkIgnored(key);
   } else if (w.ignored.erase(key) != 0) {
     w.ignoredMarks.reset();
-    for (const PairKey& k : w.ignored) {
-      w.ignoredMarks.set(Impl::IgnoreMark(k.first));
-      w.ignoredMarks.set(Impl::IgnoreMark(k.second));
-    }
+    for (const PairKey& k : w.ignored) w.MarkIgnored(k);
   }
   impl_->refresh.emplace_back(const_cast<Collider*>(&a));
   impl_->refresh.emplace_back(const_cast<Collider*>(&b));

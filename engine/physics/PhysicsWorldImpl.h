@@ -170,6 +170,10 @@ struct PhysicsWorld::Impl {
   static constexpr size_t kIgnoreMarks = 4096;
   std::bitset<kIgnoreMarks> ignoredMarks;
   static size_t IgnoreMark(uint64_t idKey) { return static_cast<size_t>(idKey >> 32) % kIgnoreMarks; }
+  void MarkIgnored(const PairKey& key) {
+    ignoredMarks.set(IgnoreMark(key.first));
+    ignoredMarks.set(IgnoreMark(key.second));
+  }
   bool refreshAll = false;
   uint64_t syncPass = 0;      // counts SyncAll passes; bodies' poses read in the current one are valid
   bool inPass = false;        // inside SyncAll, after the bodies' poses were read
@@ -290,7 +294,8 @@ struct PhysicsWorld::Impl {
   void WriteBack();
 
   // ---- events -----------------------------------------------------------------------------------
-  void GatherTouches(std::vector<Touch>& merged);
+  /// The step's contact points merged per collider pair; the list holds until the next call.
+  const std::vector<Touch>& GatherTouches();
   void CollectAndDispatch();
   static Event MakeEvent(EventKind kind, PairKey key, Ref<Collider> a, Ref<Collider> b);
   static Event EndEvent(PairKey key, const PairState& s);
